@@ -1,0 +1,68 @@
+#include "drawing/ribbons.hpp"
+
+#include "format/fixed_point.hpp"
+
+#include <cmath>
+#include <cstring>
+
+namespace brenvik {
+
+namespace {
+
+char* putLiteral(char* p, std::string_view text) {
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
+}
+
+// Room for the longest ribbon line: eight numbers and their text.
+constexpr std::size_t RIBBON_LINE_ROOM = 8 * (FIXED3_MAX_CHARS + 4) + 64;
+
+void writeDisc(OutputBuffer& out, const Position& e) {
+  char* p = reserveOutput(out, RIBBON_LINE_ROOM);
+  p = putLiteral(p, " <circle cx=\"");
+  p = writeFixed3(p, e.x);
+  p = putLiteral(p, "\" cy=\"");
+  p = writeFixed3(p, e.y);
+  p = putLiteral(p, "\" r=\"");
+  p = writeFixed3(p, e.r);
+  p = putLiteral(p, "\" />\n");
+  advanceOutput(out, p);
+}
+
+// The trapezoid from e to m whose parallel sides are the two dots' diameters across the edge. An edge
+// with no direction, or one whose corners overflow, has no such shape and is left out.
+void writeEdge(OutputBuffer& out, const Position& e, const Position& m) {
+  const double dY = m.y - e.y;
+  const double nX = e.x - m.x;
+  const double len = std::sqrt(dY * dY + nX * nX);
+  if (len == 0) return;
+  const double ke = e.r / len;
+  const double km = m.r / len;
+  const double corner[8] = {e.x + ke * dY, e.y + ke * nX, m.x + km * dY, m.y + km * nX,
+                            m.x - km * dY, m.y - km * nX, e.x - ke * dY, e.y - ke * nX};
+  for (double c : corner)
+    if (!std::isfinite(c)) return;
+  static constexpr std::string_view separators[8] = {" <path d=\"M ", ",", " L ", ",",
+                                                     " L ",           ",", " L ", ","};
+  char* p = reserveOutput(out, RIBBON_LINE_ROOM);
+  for (int i = 0; i < 8; ++i) {
+    p = putLiteral(p, separators[i]);
+    p = writeFixed3(p, corner[i]);
+  }
+  p = putLiteral(p, " z\"/>\n");
+  advanceOutput(out, p);
+}
+
+} // namespace
+
+void writeRibbons(OutputBuffer& out, const TourOrder& tour, const PositionTable& table) {
+  const std::size_t n = tour.index.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Position& e = table.storage[tour.index[i]];
+    const Position& m = table.storage[tour.index[i + 1 == n ? 0 : i + 1]];
+    writeDisc(out, e);
+    writeEdge(out, e, m);
+  }
+}
+
+} // namespace brenvik

@@ -1,0 +1,31 @@
+#pragma once
+// An output file that replaces its target only when it is complete: it is written under a temporary
+// name in the target's folder and renamed over the target on commit. Until then the target is untouched,
+// and a file that is never committed is removed, so a failed run leaves no trace.
+
+#include <string>
+
+namespace brenvik {
+
+struct ReplacementFile {
+  std::string targetPath;
+  std::string temporaryPath;
+  int fd = -1;
+
+  ReplacementFile() = default;
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  ~ReplacementFile(); // discards the temporary file unless it was committed
+};
+
+// False when no temporary file can be made beside the target, or the target is a directory.
+// The new file has the permissions of any newly created file (0666 less the umask).
+bool createReplacement(ReplacementFile& file, const std::string& targetPath);
+
+// Closes the temporary file and renames it over the target; on any failure removes it and returns false.
+bool commitReplacement(ReplacementFile& file);
+
+// Closes and removes the temporary file; the target stays as it was.
+void discardReplacement(ReplacementFile& file);
+
+} // namespace brenvik
