@@ -1,0 +1,447 @@
+// brenvik-stipple: draws a procedural grayscale picture as dots and writes the dot file that brenvik
+// reads, and optionally a closed tour through the dots. Everything is deterministic: the same
+// arguments give the same bytes on every run.
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr double CANVAS_WIDTH = 600.0;
+constexpr double CANVAS_HEIGHT = 450.0;
+constexpr std::uint64_t DEFAULT_SEED = 20261215;
+
+// Past this many dots relaxation costs more than it shows; the dots are then sampled only.
+constexpr std::size_t RELAX_LIMIT = 20000;
+constexpr int DEFAULT_RELAX_STEPS = 40;
+
+enum class Picture { sphere, ramp };
+
+struct Options {
+  Picture picture = Picture::sphere;
+  std::uint64_t seed = DEFAULT_SEED;
+  std::optional<int> relaxSteps;
+  std::size_t count = 0;
+  std::string dotPath;
+  std::string tourPath;
+};
+
+struct Dot {
+  double x;
+  double y;
+  double r;
+};
+
+// xoshiro256** seeded by splitmix64: the standard library's distributions differ between
+// implementations, so the tool draws its own numbers to stay byte-identical everywhere.
+struct Random {
+  std::uint64_t s[4];
+};
+
+std::uint64_t splitMix(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+Random seedRandom(std::uint64_t seed) {
+  Random random;
+  for (std::uint64_t& word : random.s) word = splitMix(seed);
+  return random;
+}
+
+std::uint64_t nextBits(Random& random) {
+  std::uint64_t* s = random.s;
+  const std::uint64_t result = std::rotl(s[1] * 5, 7) * 9;
+  const std::uint64_t t = s[1] << 17;
+  s[2] ^= s[0];
+  s[3] ^= s[1];
+  s[1] ^= s[2];
+  s[0] ^= s[3];
+  s[2] ^= t;
+  s[3] = std::rotl(s[3], 45);
+  return result;
+}
+
+// Uniform in [0, 1).
+double nextUnit(Random& random) {
+  return static_cast<double>(nextBits(random) >> 11) * 0x1.0p-53;
+}
+
+double clamp01(double v) {
+  return std::clamp(v, 0.0, 1.0);
+}
+
+double smoothStep(double edge0, double edge1, double v) {
+  double t = clamp01((v - edge0) / (edge1 - edge0));
+  return t * t * (3 - 2 * t);
+}
+
+// A ball resting on a chequered floor under a light from the upper left, with its shadow falling
+// back and to the right: clear outlines and smooth gradients at once.
+double sphereDarkness(double x, double y) {
+  constexpr double horizon = 250.0;
+  constexpr double ballX = 285.0, ballY = 215.0, ballRadius = 125.0;
+
+  double floor;
+  if (y < horizon) {
+    // Sky: a light grey, darker towards the top, so that the lit side of the ball stands out.
+    floor = 0.16 + 0.14 * (1 - y / horizon);
+  } else {
+    // Floor tiles in perspective: depth falls as 1 / (distance below the horizon).
+    double below = y - horizon + 0.5;
+    double depth = 300.0 / below;
+    double across = (x - CANVAS_WIDTH / 2) * depth / 150.0;
+    bool dark = (static_cast<long>(std::floor(across)) + static_cast<long>(std::floor(depth))) % 2 != 0;
+    // Far tiles are smaller than the dots can show; fade them to their mean.
+    double detail = 1 - smoothStep(4.0, 10.0, depth);
+    double tile = dark ? 0.62 : 0.12;
+    floor = detail * tile + (1 - detail) * 0.37;
+    // Cast shadow: a soft ellipse behind the ball and to its right, darkest near the contact point.
+    double sx = (x - (ballX + 95)) / 175.0, sy = (y - 322.0) / 30.0;
+    double shadowReach = sx * sx + sy * sy;
+    double shadow = 1 - smoothStep(0.45, 1.0, shadowReach);
+    double cx = (x - ballX) / 70.0, cy = (y - 338.0) / 10.0;
+    double contact = 1 - smoothStep(0.2, 1.0, cx * cx + cy * cy);
+    floor = std::max(floor, std::max(0.88 * shadow, 0.97 * contact));
+  }
+
+  double dx = (x - ballX) / ballRadius, dy = (y - ballY) / ballRadius;
+  double reach = dx * dx + dy * dy;
+  if (reach >= 1) return floor;
+  double nz = std::sqrt(1 - reach);
+  // Light from the upper left and in front; the half vector for the highlight points at the viewer.
+  constexpr double lx = -0.55, ly = -0.62, lz = 0.56;
+  double diffuse = std::max(0.0, dx * lx + dy * ly + nz * lz);
+  double hx = lx, hy = ly, hz = lz + 1;
+  double hLength = std::sqrt(hx * hx + hy * hy + hz * hz);
+  double specular = std::pow(std::max(0.0, (dx * hx + dy * hy + nz * hz) / hLength), 60.0);
+  // Light bounced up from the floor keeps the underside from going flat black.
+  double bounce = 0.10 * std::max(0.0, dy) * (1 - diffuse);
+  double light = 0.02 + 0.78 * diffuse + 0.8 * specular + bounce;
+  double ball = clamp01(1 - light);
+  // A thin soft rim blends the outline into what lies behind.
+  double edge = smoothStep(0.985, 1.0, reach);
+  return ball * (1 - edge) + floor * edge;
+}
+
+// A left-to-right tone ramp in ten steps, with a smooth ramp below: for checking tonal response.
+double rampDarkness(double x, double y) {
+  double t = x / CANVAS_WIDTH;
+  if (y < CANVAS_HEIGHT / 2) return 0.05 + 0.9 * std::floor(t * 10) / 9;
+  return 0.05 + 0.9 * t;
+}
+
+double darkness(Picture picture, double x, double y) {
+  return clamp01(picture == Picture::sphere ? sphereDarkness(x, y) : rampDarkness(x, y));
+}
+
+// Rejection sampling: uniform candidates, each kept with probability equal to the darkness there.
+std::vector<Dot> sampleDots(Picture picture, std::size_t count, Random& random) {
+  std::vector<Dot> dots;
+  dots.reserve(count);
+  while (dots.size() < count) {
+    double x = nextUnit(random) * CANVAS_WIDTH;
+    double y = nextUnit(random) * CANVAS_HEIGHT;
+    if (nextUnit(random) < darkness(picture, x, y)) dots.push_back({x, y, 0});
+  }
+  return dots;
+}
+
+// The picture sampled at pixel centres, for relaxation.
+struct Raster {
+  int width;
+  int height;
+  double pixelSize;
+  std::vector<double> weight;
+};
+
+Raster rasterise(Picture picture, std::size_t count) {
+  // About 60 pixels to a dot, enough for smooth centroids, and never coarser than the canvas unit.
+  double pixels = std::max(CANVAS_WIDTH * CANVAS_HEIGHT, 60.0 * static_cast<double>(count));
+  double pixelSize = std::sqrt(CANVAS_WIDTH * CANVAS_HEIGHT / pixels);
+  Raster raster{static_cast<int>(std::ceil(CANVAS_WIDTH / pixelSize)),
+                static_cast<int>(std::ceil(CANVAS_HEIGHT / pixelSize)),
+                pixelSize,
+                {}};
+  raster.weight.resize(static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height));
+  for (int j = 0; j < raster.height; ++j)
+    for (int i = 0; i < raster.width; ++i)
+      raster.weight[static_cast<std::size_t>(j) * static_cast<std::size_t>(raster.width) +
+                    static_cast<std::size_t>(i)] =
+          darkness(picture, (i + 0.5) * pixelSize, (j + 0.5) * pixelSize);
+  return raster;
+}
+
+// Dots bucketed by square cells, for nearest-dot queries.
+struct Buckets {
+  int columns;
+  int rows;
+  double cellSize;
+  std::vector<std::uint32_t> start; // per cell, into `members`; one extra entry ends the last cell
+  std::vector<std::uint32_t> members;
+};
+
+int cellOf(double coordinate, double cellSize, int cells) {
+  return std::clamp(static_cast<int>(coordinate / cellSize), 0, cells - 1);
+}
+
+Buckets bucketDots(const std::vector<Dot>& dots) {
+  Buckets b;
+  b.cellSize = std::sqrt(CANVAS_WIDTH * CANVAS_HEIGHT / static_cast<double>(dots.size()));
+  b.columns = static_cast<int>(std::ceil(CANVAS_WIDTH / b.cellSize));
+  b.rows = static_cast<int>(std::ceil(CANVAS_HEIGHT / b.cellSize));
+  std::size_t cells = static_cast<std::size_t>(b.columns) * static_cast<std::size_t>(b.rows);
+  std::vector<std::uint32_t> cellIndex(dots.size());
+  b.start.assign(cells + 1, 0);
+  for (std::size_t k = 0; k < dots.size(); ++k) {
+    int column = cellOf(dots[k].x, b.cellSize, b.columns);
+    int row = cellOf(dots[k].y, b.cellSize, b.rows);
+    cellIndex[k] = static_cast<std::uint32_t>(row * b.columns + column);
+    ++b.start[cellIndex[k] + 1];
+  }
+  std::partial_sum(b.start.begin(), b.start.end(), b.start.begin());
+  std::vector<std::uint32_t> fill(b.start.begin(), b.start.end() - 1);
+  b.members.resize(dots.size());
+  for (std::size_t k = 0; k < dots.size(); ++k)
+    b.members[fill[cellIndex[k]]++] = static_cast<std::uint32_t>(k);
+  return b;
+}
+
+// Searches rings of cells outwards; a dot in ring k + 1 is at least k cells away, so the search
+// stops once the best distance found is no more than that.
+std::uint32_t nearestDot(const Buckets& b, const std::vector<Dot>& dots, double x, double y) {
+  const int column = cellOf(x, b.cellSize, b.columns);
+  const int row = cellOf(y, b.cellSize, b.rows);
+  double best = INFINITY;
+  std::uint32_t bestDot = 0;
+  const int maxRing = std::max(b.columns, b.rows);
+  for (int ring = 0; ring <= maxRing; ++ring) {
+    for (int j = row - ring; j <= row + ring; ++j) {
+      if (j < 0 || j >= b.rows) continue;
+      const bool edgeRow = j == row - ring || j == row + ring;
+      const int step = edgeRow ? 1 : 2 * ring;
+      for (int i = column - ring; i <= column + ring; i += step) {
+        if (i < 0 || i >= b.columns) continue;
+        const std::size_t cell = static_cast<std::size_t>(j * b.columns + i);
+        for (std::uint32_t m = b.start[cell]; m < b.start[cell + 1]; ++m) {
+          const double dx = dots[b.members[m]].x - x, dy = dots[b.members[m]].y - y;
+          const double d = dx * dx + dy * dy;
+          if (d < best) {
+            best = d;
+            bestDot = b.members[m];
+          }
+        }
+      }
+    }
+    const double reach = ring * b.cellSize;
+    if (best <= reach * reach) break;
+  }
+  return bestDot;
+}
+
+// Weighted Lloyd relaxation: each dot moves to the darkness-weighted centroid of the pixels nearest
+// to it, which evens out the spacing while keeping the density of the picture.
+void relaxDots(std::vector<Dot>& dots, const Raster& raster, int steps) {
+  std::vector<double> sumW(dots.size()), sumX(dots.size()), sumY(dots.size());
+  for (int step = 0; step < steps; ++step) {
+    const Buckets buckets = bucketDots(dots);
+    std::fill(sumW.begin(), sumW.end(), 0.0);
+    std::fill(sumX.begin(), sumX.end(), 0.0);
+    std::fill(sumY.begin(), sumY.end(), 0.0);
+    for (int j = 0; j < raster.height; ++j) {
+      const double y = (j + 0.5) * raster.pixelSize;
+      for (int i = 0; i < raster.width; ++i) {
+        const double w = raster.weight[static_cast<std::size_t>(j) * static_cast<std::size_t>(raster.width) +
+                                       static_cast<std::size_t>(i)];
+        if (w <= 0) continue;
+        const double x = (i + 0.5) * raster.pixelSize;
+        const std::uint32_t k = nearestDot(buckets, dots, x, y);
+        sumW[k] += w;
+        sumX[k] += w * x;
+        sumY[k] += w * y;
+      }
+    }
+    for (std::size_t k = 0; k < dots.size(); ++k) {
+      if (sumW[k] <= 0) continue;
+      dots[k].x = sumX[k] / sumW[k];
+      dots[k].y = sumY[k] / sumW[k];
+    }
+  }
+}
+
+// Radii grow with darkness; with many dots they shrink so that dark areas stay readable.
+void setRadii(std::vector<Dot>& dots, Picture picture) {
+  const double scale = std::clamp(std::sqrt(4000.0 / static_cast<double>(dots.size())), 0.1, 1.5);
+  for (Dot& dot : dots) dot.r = scale * (0.3 + 1.3 * darkness(picture, dot.x, dot.y));
+}
+
+// Position along a Hilbert curve over a 65536 x 65536 grid laid on the canvas.
+std::uint64_t hilbertIndex(double x, double y) {
+  constexpr std::uint32_t side = 1u << 16;
+  const double scale = (side - 1) / std::max(CANVAS_WIDTH, CANVAS_HEIGHT);
+  std::uint32_t hx = static_cast<std::uint32_t>(std::clamp(x * scale, 0.0, side - 1.0));
+  std::uint32_t hy = static_cast<std::uint32_t>(std::clamp(y * scale, 0.0, side - 1.0));
+  std::uint64_t index = 0;
+  for (std::uint32_t s = side / 2; s > 0; s /= 2) {
+    const std::uint32_t rx = (hx & s) ? 1 : 0;
+    const std::uint32_t ry = (hy & s) ? 1 : 0;
+    index += static_cast<std::uint64_t>(s) * s * ((3 * rx) ^ ry);
+    if (ry == 0) {
+      if (rx == 1) {
+        hx = side - 1 - hx;
+        hy = side - 1 - hy;
+      }
+      std::swap(hx, hy);
+    }
+  }
+  return index;
+}
+
+// The dots in Hilbert-curve order: neighbours on the curve are neighbours on the canvas, so the
+// closed tour follows the picture instead of jumping about. The dot file keeps its sampling order.
+std::vector<std::uint32_t> hilbertTour(const std::vector<Dot>& dots) {
+  std::vector<std::uint64_t> keys(dots.size());
+  for (std::size_t k = 0; k < dots.size(); ++k) keys[k] = hilbertIndex(dots[k].x, dots[k].y);
+  std::vector<std::uint32_t> order(dots.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(),
+                   [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+  return order;
+}
+
+void appendFixed(std::string& text, double value, int decimals) {
+  char digits[32];
+  auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+  text.append(digits, result.ptr);
+}
+
+void appendUnsigned(std::string& text, std::uint64_t value) {
+  char digits[24];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// One element per line, coordinates and radius as plain decimals: the layout brenvik reads.
+std::string dotDocument(const std::vector<Dot>& dots) {
+  std::string text;
+  text.reserve(64 * dots.size() + 256);
+  text += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+  text += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
+  appendUnsigned(text, static_cast<std::uint64_t>(CANVAS_WIDTH));
+  text += "\" height=\"";
+  appendUnsigned(text, static_cast<std::uint64_t>(CANVAS_HEIGHT));
+  text += "\" viewBox=\"0 0 ";
+  appendUnsigned(text, static_cast<std::uint64_t>(CANVAS_WIDTH));
+  text += ' ';
+  appendUnsigned(text, static_cast<std::uint64_t>(CANVAS_HEIGHT));
+  text += "\">\n";
+  for (const Dot& dot : dots) {
+    text += "<circle cx=\"";
+    appendFixed(text, dot.x, 3);
+    text += "\" cy=\"";
+    appendFixed(text, dot.y, 3);
+    text += "\" r=\"";
+    appendFixed(text, dot.r, 3);
+    text += "\"/>\n";
+  }
+  text += "</svg>\n";
+  return text;
+}
+
+std::string tourDocument(const std::vector<std::uint32_t>& tour) {
+  std::string text;
+  text.reserve(8 * tour.size());
+  for (std::uint32_t index : tour) {
+    appendUnsigned(text, index);
+    text += '\n';
+  }
+  return text;
+}
+
+bool writeFile(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && written;
+}
+
+void printUsage() {
+  std::fputs("usage: brenvik-stipple [--picture sphere|ramp] [--seed N] [--relax STEPS] COUNT DOTS.svg "
+             "[TOUR.cyc]\n",
+             stderr);
+}
+
+template <typename Number> bool parseNumber(std::string_view text, Number& value) {
+  auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc{} && result.ptr == text.data() + text.size();
+}
+
+std::optional<Options> parseArguments(int argc, char** argv) {
+  Options options;
+  std::vector<std::string_view> positional;
+  for (int a = 1; a < argc; ++a) {
+    std::string_view arg = argv[a];
+    bool takesValue = arg == "--picture" || arg == "--seed" || arg == "--relax";
+    if (takesValue && a + 1 >= argc) return std::nullopt;
+    if (arg == "--picture") {
+      std::string_view name = argv[++a];
+      if (name == "sphere")
+        options.picture = Picture::sphere;
+      else if (name == "ramp")
+        options.picture = Picture::ramp;
+      else
+        return std::nullopt;
+    } else if (arg == "--seed") {
+      if (!parseNumber(argv[++a], options.seed)) return std::nullopt;
+    } else if (arg == "--relax") {
+      int steps = 0;
+      if (!parseNumber(argv[++a], steps) || steps < 0) return std::nullopt;
+      options.relaxSteps = steps;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return std::nullopt;
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.size() < 2 || positional.size() > 3) return std::nullopt;
+  if (!parseNumber(positional[0], options.count) || options.count == 0 || options.count > UINT32_MAX)
+    return std::nullopt;
+  options.dotPath = positional[1];
+  if (positional.size() == 3) options.tourPath = positional[2];
+  return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::optional<Options> options = parseArguments(argc, argv);
+  if (!options) {
+    printUsage();
+    return 2;
+  }
+  Random random = seedRandom(options->seed);
+  std::vector<Dot> dots = sampleDots(options->picture, options->count, random);
+  const int steps = options->relaxSteps.value_or(options->count <= RELAX_LIMIT ? DEFAULT_RELAX_STEPS : 0);
+  if (steps > 0) relaxDots(dots, rasterise(options->picture, options->count), steps);
+  setRadii(dots, options->picture);
+
+  if (!writeFile(options->dotPath, dotDocument(dots))) {
+    std::fputs("brenvik-stipple: cannot write the dot file\n", stderr);
+    return 1;
+  }
+  if (!options->tourPath.empty() && !writeFile(options->tourPath, tourDocument(hilbertTour(dots)))) {
+    std::fputs("brenvik-stipple: cannot write the tour file\n", stderr);
+    return 1;
+  }
+  return 0;
+}
