@@ -1,0 +1,35 @@
+#pragma once
+// Dots for the micro-benchmarks, the same every run: a jittered grid over a 600 x 450 canvas, as a
+// dot file in memory, as a filled position table and with a tour that snakes along the grid rows.
+
+#include "dots/position_table.hpp"
+#include "drawing/tour_reader.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace brenvik::bench {
+
+inline constexpr std::size_t SYNTHETIC_DOTS = 10000;
+
+struct SyntheticDot {
+  double x;
+  double y;
+  double r;
+};
+
+std::vector<SyntheticDot> syntheticDots(std::size_t count = SYNTHETIC_DOTS);
+
+// The dot file a stippling tool writes: declaration, start tag, one element per line, end tag.
+std::string syntheticDotFile(const std::vector<SyntheticDot>& dots);
+
+// False when the table's storage cannot be had.
+bool fillTable(PositionTable& table, const std::vector<SyntheticDot>& dots);
+
+TourOrder snakeTour(std::size_t count = SYNTHETIC_DOTS);
+
+// Coordinates and radii as dot files hold them, for the number formatting benchmarks.
+std::vector<double> realisticValues(std::size_t count);
+
+} // namespace brenvik::bench
