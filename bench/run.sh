@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Whole-program timing: brenvik at 25,000, 100,000 and 254,999 dots in both styles, each beside its
+# floor (cat reading the same two inputs and writing the same console text and document), then the
+# peak memory of each run. Prints one table; medians of hyperfine runs, so the ratios hold on a busy
+# machine. Usage: bench/run.sh [KEEP_DIR]   (KEEP_DIR receives the inputs, JSON and table)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+sizes=(25000 100000 254999)
+seed=1
+runs=7
+
+for tool in hyperfine python3 /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "bench/run.sh needs $tool" >&2; exit 2; }
+done
+
+if [[ $# -ge 1 ]]; then
+  work=$(mkdir -p "$1" && cd "$1" && pwd)
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
+
+echo "building the release ..." >&2
+cmake --workflow --preset release >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
+brenvik=$root/build/release/brenvik
+stipple=$root/build/release/tools/brenvik-stipple
+if [[ ! -x $stipple ]]; then
+  # A release configured without the tools folder: build the generator on its own.
+  stipple=$work/brenvik-stipple
+  "${CXX:-c++}" -std=c++20 -O2 -ffp-contract=off "$root/tools/stipple.cpp" -o "$stipple"
+fi
+
+for n in "${sizes[@]}"; do
+  echo "generating $n dots ..." >&2
+  mkdir -p "$work/$n"
+  "$stipple" --seed "$seed" "$n" "$work/$n/dots.svg" "$work/$n/dots.cyc"
+  for style in constant ribbons; do
+    dir=$work/$n/$style
+    mkdir -p "$dir"
+    flag=""
+    [[ $style == ribbons ]] && flag="+w"
+    run="'$brenvik' '$work/$n/dots.svg' '$work/$n/dots.cyc' $flag > console.txt"
+    # One run first, whose console text and document the floor then copies.
+    (cd "$dir" && eval "$run" && cp console.txt reference-console.txt && cp tsp_art.svg reference-document.svg)
+    floor="cat '$work/$n/dots.svg' '$work/$n/dots.cyc' > /dev/null; cat reference-console.txt > out1; cat reference-document.svg > out2"
+    echo "timing $n $style ..." >&2
+    (cd "$dir" && hyperfine --style none --warmup 1 --runs "$runs" --export-json timing.json \
+      -n brenvik "$run" -n floor "$floor" >/dev/null)
+    (cd "$dir" && eval "/usr/bin/time -v -o memory.txt $run")
+  done
+done
+
+python3 - "$work" "${sizes[@]}" <<'EOF' | tee "$work/table.txt"
+import json, re, statistics, subprocess, sys, datetime
+work, sizes = sys.argv[1], [int(s) for s in sys.argv[2:]]
+rows = {}
+for n in sizes:
+    for style in ("constant", "ribbons"):
+        d = f"{work}/{n}/{style}"
+        results = {r["command"]: r for r in json.load(open(f"{d}/timing.json"))["results"]}
+        wall = statistics.median(results["brenvik"]["times"]) * 1000
+        floor = statistics.median(results["floor"]["times"]) * 1000
+        kib = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", open(f"{d}/memory.txt").read()).group(1))
+        rows[(n, style)] = (wall, floor, kib / 1024)
+commit = subprocess.run(["git", "rev-parse", "--short", "HEAD"], capture_output=True, text=True).stdout.strip()
+print(f"brenvik {commit}, {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC, medians of hyperfine runs")
+print(f"{'dots':>7} {'style':<9} {'wall ms':>9} {'floor ms':>9} {'ratio':>6} {'peak MiB':>9} {'per dot vs first':>17}")
+for n in sizes:
+    for style in ("constant", "ribbons"):
+        wall, floor, mib = rows[(n, style)]
+        base_wall = rows[(sizes[0], style)][0]
+        linear = (wall / n) / (base_wall / sizes[0])
+        print(f"{n:>7} {style:<9} {wall:>9.1f} {floor:>9.1f} {wall / floor:>6.2f} {mib:>9.1f} {linear:>17.2f}")
+largest = sizes[-1]
+for style in ("constant", "ribbons"):
+    wall, floor, mib = rows[(largest, style)]
+    linear = (wall / largest) / (rows[(sizes[0], style)][0] / sizes[0])
+    checks = [("ratio <= 2.0", wall / floor <= 2.0), ("peak <= 13 MiB", mib <= 13.0),
+              ("per dot <= 1.3x", linear <= 1.3)]
+    print(f"{largest} {style}: " + ", ".join(f"{name} {'met' if ok else 'MISSED'}" for name, ok in checks))
+EOF
