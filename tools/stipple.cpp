@@ -24,6 +24,11 @@ constexpr std::uint64_t DEFAULT_SEED = 20261215;
 constexpr std::size_t RELAX_LIMIT = 20000;
 constexpr int DEFAULT_RELAX_STEPS = 40;
 
+// Tour untangling reverses stretches of an array, which grows with the square of the count; past
+// this many dots the tour stays in plain curve order.
+constexpr std::size_t UNTANGLE_LIMIT = 20000;
+constexpr std::size_t NEIGHBOURS = 8;
+
 enum class Picture { sphere, ramp };
 
 struct Options {
@@ -96,7 +101,7 @@ double sphereDarkness(double x, double y) {
   double floor;
   if (y < horizon) {
     // Sky: a light grey, darker towards the top, so that the lit side of the ball stands out.
-    floor = 0.16 + 0.14 * (1 - y / horizon);
+    floor = 0.10 + 0.14 * (1 - y / horizon);
   } else {
     // Floor tiles in perspective: depth falls as 1 / (distance below the horizon).
     double below = y - horizon + 0.5;
@@ -146,14 +151,21 @@ double darkness(Picture picture, double x, double y) {
   return clamp01(picture == Picture::sphere ? sphereDarkness(x, y) : rampDarkness(x, y));
 }
 
-// Rejection sampling: uniform candidates, each kept with probability equal to the darkness there.
+// Dots per unit of area. Squaring the darkness stretches the tonal range, so that a single line through
+// the dots still tells light areas from dark ones.
+double density(Picture picture, double x, double y) {
+  const double d = darkness(picture, x, y);
+  return d * d;
+}
+
+// Rejection sampling: uniform candidates, each kept with probability equal to the density there.
 std::vector<Dot> sampleDots(Picture picture, std::size_t count, Random& random) {
   std::vector<Dot> dots;
   dots.reserve(count);
   while (dots.size() < count) {
     double x = nextUnit(random) * CANVAS_WIDTH;
     double y = nextUnit(random) * CANVAS_HEIGHT;
-    if (nextUnit(random) < darkness(picture, x, y)) dots.push_back({x, y, 0});
+    if (nextUnit(random) < density(picture, x, y)) dots.push_back({x, y, 0});
   }
   return dots;
 }
@@ -179,7 +191,7 @@ Raster rasterise(Picture picture, std::size_t count) {
     for (int i = 0; i < raster.width; ++i)
       raster.weight[static_cast<std::size_t>(j) * static_cast<std::size_t>(raster.width) +
                     static_cast<std::size_t>(i)] =
-          darkness(picture, (i + 0.5) * pixelSize, (j + 0.5) * pixelSize);
+          density(picture, (i + 0.5) * pixelSize, (j + 0.5) * pixelSize);
   return raster;
 }
 
@@ -218,6 +230,20 @@ Buckets bucketDots(const std::vector<Dot>& dots) {
   return b;
 }
 
+// Calls visit(dot) for every dot in the cells at Chebyshev distance `ring` from (column, row).
+template <typename Visit> void visitRing(const Buckets& b, int column, int row, int ring, Visit visit) {
+  for (int j = row - ring; j <= row + ring; ++j) {
+    if (j < 0 || j >= b.rows) continue;
+    const bool edgeRow = j == row - ring || j == row + ring;
+    const int step = edgeRow ? 1 : 2 * ring;
+    for (int i = column - ring; i <= column + ring; i += step) {
+      if (i < 0 || i >= b.columns) continue;
+      const std::size_t cell = static_cast<std::size_t>(j * b.columns + i);
+      for (std::uint32_t m = b.start[cell]; m < b.start[cell + 1]; ++m) visit(b.members[m]);
+    }
+  }
+}
+
 // Searches rings of cells outwards; a dot in ring k + 1 is at least k cells away, so the search
 // stops once the best distance found is no more than that.
 std::uint32_t nearestDot(const Buckets& b, const std::vector<Dot>& dots, double x, double y) {
@@ -227,23 +253,14 @@ std::uint32_t nearestDot(const Buckets& b, const std::vector<Dot>& dots, double 
   std::uint32_t bestDot = 0;
   const int maxRing = std::max(b.columns, b.rows);
   for (int ring = 0; ring <= maxRing; ++ring) {
-    for (int j = row - ring; j <= row + ring; ++j) {
-      if (j < 0 || j >= b.rows) continue;
-      const bool edgeRow = j == row - ring || j == row + ring;
-      const int step = edgeRow ? 1 : 2 * ring;
-      for (int i = column - ring; i <= column + ring; i += step) {
-        if (i < 0 || i >= b.columns) continue;
-        const std::size_t cell = static_cast<std::size_t>(j * b.columns + i);
-        for (std::uint32_t m = b.start[cell]; m < b.start[cell + 1]; ++m) {
-          const double dx = dots[b.members[m]].x - x, dy = dots[b.members[m]].y - y;
-          const double d = dx * dx + dy * dy;
-          if (d < best) {
-            best = d;
-            bestDot = b.members[m];
-          }
-        }
+    visitRing(b, column, row, ring, [&](std::uint32_t m) {
+      const double dx = dots[m].x - x, dy = dots[m].y - y;
+      const double d = dx * dx + dy * dy;
+      if (d < best) {
+        best = d;
+        bestDot = m;
       }
-    }
+    });
     const double reach = ring * b.cellSize;
     if (best <= reach * reach) break;
   }
@@ -318,6 +335,102 @@ std::vector<std::uint32_t> hilbertTour(const std::vector<Dot>& dots) {
   std::stable_sort(order.begin(), order.end(),
                    [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
   return order;
+}
+
+double distance(const Dot& a, const Dot& b) {
+  const double dx = a.x - b.x, dy = a.y - b.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// The NEIGHBOURS nearest dots of every dot, nearest first, found by the same ring search.
+std::vector<std::uint32_t> nearNeighbours(const std::vector<Dot>& dots) {
+  const Buckets b = bucketDots(dots);
+  std::vector<std::uint32_t> list(dots.size() * NEIGHBOURS);
+  std::vector<std::pair<double, std::uint32_t>> found;
+  const int maxRing = std::max(b.columns, b.rows);
+  for (std::size_t k = 0; k < dots.size(); ++k) {
+    found.clear();
+    const int column = cellOf(dots[k].x, b.cellSize, b.columns);
+    const int row = cellOf(dots[k].y, b.cellSize, b.rows);
+    for (int ring = 0; ring <= maxRing; ++ring) {
+      visitRing(b, column, row, ring, [&](std::uint32_t m) {
+        const double dx = dots[m].x - dots[k].x, dy = dots[m].y - dots[k].y;
+        if (m != k) found.emplace_back(dx * dx + dy * dy, m);
+      });
+      if (found.size() < NEIGHBOURS) continue;
+      std::partial_sort(found.begin(), found.begin() + NEIGHBOURS, found.end());
+      found.resize(NEIGHBOURS);
+      const double reach = ring * b.cellSize;
+      if (found.back().first <= reach * reach) break;
+    }
+    for (std::size_t q = 0; q < NEIGHBOURS; ++q) list[k * NEIGHBOURS + q] = found[q].second;
+  }
+  return list;
+}
+
+// Reverses the stretch of the closed tour from position `from` forwards to `to`. Reversing the rest
+// instead gives the same closed tour, so the shorter of the two is turned.
+void reverseStretch(std::vector<std::uint32_t>& tour, std::vector<std::uint32_t>& place, std::size_t from,
+                    std::size_t to) {
+  const std::size_t n = tour.size();
+  std::size_t length = (to + n - from) % n + 1;
+  if (2 * length > n) {
+    const std::size_t restFrom = (to + 1) % n;
+    to = (from + n - 1) % n;
+    from = restFrom;
+    length = n - length;
+  }
+  for (std::size_t s = 0; s < length / 2; ++s) {
+    std::swap(tour[from], tour[to]);
+    place[tour[from]] = static_cast<std::uint32_t>(from);
+    place[tour[to]] = static_cast<std::uint32_t>(to);
+    from = (from + 1) % n;
+    to = (to + n - 1) % n;
+  }
+}
+
+// 2-opt over near neighbours: replaces two tour edges by two shorter ones until no such pair is left.
+// It untangles the crossings and long hops of the curve order, which show in a drawing.
+void untangleTour(std::vector<std::uint32_t>& tour, const std::vector<Dot>& dots) {
+  const std::size_t n = tour.size();
+  if (n <= NEIGHBOURS + 1) return;
+  const std::vector<std::uint32_t> neighbours = nearNeighbours(dots);
+  std::vector<std::uint32_t> place(n);
+  for (std::size_t i = 0; i < n; ++i) place[tour[i]] = static_cast<std::uint32_t>(i);
+  std::vector<std::uint32_t> pending(tour.rbegin(), tour.rend());
+  std::vector<char> isPending(n, 1);
+  auto revisit = [&](std::uint32_t dot) {
+    if (!isPending[dot]) pending.push_back(dot);
+    isPending[dot] = 1;
+  };
+  while (!pending.empty()) {
+    const std::uint32_t a = pending.back();
+    pending.pop_back();
+    isPending[a] = 0;
+    for (int forward = 1; forward >= 0; --forward) {
+      const std::size_t i = place[a];
+      const std::uint32_t b = tour[forward ? (i + 1) % n : (i + n - 1) % n];
+      const double ab = distance(dots[a], dots[b]);
+      bool improved = false;
+      for (std::size_t q = 0; q < NEIGHBOURS && !improved; ++q) {
+        const std::uint32_t c = neighbours[a * NEIGHBOURS + q];
+        const double ac = distance(dots[a], dots[c]);
+        if (ac >= ab) break;
+        const std::size_t j = place[c];
+        const std::uint32_t d = tour[forward ? (j + 1) % n : (j + n - 1) % n];
+        if (c == b || d == a) continue;
+        if (ac + distance(dots[b], dots[d]) >= ab + distance(dots[c], dots[d]) - 1e-9) continue;
+        // a-b and c-d become a-c and b-d.
+        if (forward)
+          reverseStretch(tour, place, (i + 1) % n, j);
+        else
+          reverseStretch(tour, place, i, (j + n - 1) % n);
+        for (std::uint32_t dot : {a, b, c, d}) revisit(dot);
+        improved = true;
+      }
+      if (improved) break;
+    }
+  }
 }
 
 void appendFixed(std::string& text, double value, int decimals) {
@@ -439,7 +552,10 @@ int main(int argc, char** argv) {
     std::fputs("brenvik-stipple: cannot write the dot file\n", stderr);
     return 1;
   }
-  if (!options->tourPath.empty() && !writeFile(options->tourPath, tourDocument(hilbertTour(dots)))) {
+  if (options->tourPath.empty()) return 0;
+  std::vector<std::uint32_t> tour = hilbertTour(dots);
+  if (options->count <= UNTANGLE_LIMIT) untangleTour(tour, dots);
+  if (!writeFile(options->tourPath, tourDocument(tour))) {
     std::fputs("brenvik-stipple: cannot write the tour file\n", stderr);
     return 1;
   }
