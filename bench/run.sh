@@ -27,11 +27,6 @@ echo "building the release ..." >&2
 cmake --workflow --preset release >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
 brenvik=$root/build/release/brenvik
 stipple=$root/build/release/tools/brenvik-stipple
-if [[ ! -x $stipple ]]; then
-  # A release configured without the tools folder: build the generator on its own.
-  stipple=$work/brenvik-stipple
-  "${CXX:-c++}" -std=c++20 -O2 -ffp-contract=off "$root/tools/stipple.cpp" -o "$stipple"
-fi
 
 for n in "${sizes[@]}"; do
   echo "generating $n dots ..." >&2
