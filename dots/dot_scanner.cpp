@@ -1,8 +1,8 @@
 #include "dots/dot_scanner.hpp"
 
+#include "format/decimal_reader.hpp"
 #include "format/fixed_point.hpp"
 
-#include <charconv>
 #include <cstring>
 
 namespace brenvik {
@@ -18,19 +18,16 @@ bool isValueByte(char c) {
 // Collects digits and full stops from `start`; the first other byte ends the value, which is then read
 // as the longest prefix that forms a number ("" and "." read as 0). A line that ends first commits nothing.
 Collect collectValue(std::string_view line, std::size_t start, double& value) {
-  std::size_t i = start;
-  while (i < line.size() && isValueByte(line[i])) {
-    if (i - start == NUMBER_BUFFER - 1) return Collect::tooLong;
-    ++i;
+  const char* const begin = line.data() + start;
+  const char* const end = line.data() + line.size();
+  const char* p = begin;
+  while (p < end && isValueByte(*p)) {
+    if (p - begin == NUMBER_BUFFER - 1) return Collect::tooLong;
+    ++p;
   }
-  if (i == line.size()) return Collect::lineEnded;
-  value = 0;
-  std::from_chars(line.data() + start, line.data() + i, value);
+  if (p == end) return Collect::lineEnded;
+  value = readDecimal(std::string_view(begin, static_cast<std::size_t>(p - begin)));
   return Collect::committed;
-}
-
-bool startsAt(std::string_view line, std::size_t p, std::string_view pattern) {
-  return std::memcmp(line.data() + p, pattern.data(), pattern.size()) == 0;
 }
 
 // " %20.20s...                \r": the piece's first 20 bytes, right-aligned in 20 columns.
@@ -47,37 +44,48 @@ void printPieceProgress(OutputBuffer& out, std::string_view piece) {
   advanceOutput(out, p + tail.size());
 }
 
+char* putLiteral(char* p, std::string_view text) {
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
+}
+
+// " pos.: %7.3f %7.3f / rad.: %7.3f             \r"
 void printPositionProgress(OutputBuffer& out, const CircleValues& v) {
-  putText(out, " pos.: ");
-  putFixed3Width7(out, v.cx);
-  putChar(out, ' ');
-  putFixed3Width7(out, v.cy);
-  putText(out, " / rad.: ");
-  putFixed3Width7(out, v.r);
-  putText(out, "             \r");
+  char* p = reserveOutput(out, 3 * FIXED3_MAX_CHARS + 64);
+  p = putLiteral(p, " pos.: ");
+  p = writeFixed3Width7(p, v.cx);
+  *p++ = ' ';
+  p = writeFixed3Width7(p, v.cy);
+  p = putLiteral(p, " / rad.: ");
+  p = writeFixed3Width7(p, v.r);
+  p = putLiteral(p, "             \r");
+  advanceOutput(out, p);
 }
 
 } // namespace
 
 DotScan parseCircleLine(std::string_view line, CircleValues& values) {
   bool haveCx = false, haveCy = false, haveR = false;
-  // The pattern search stops four bytes before the end, the line end included in the length.
-  for (std::size_t p = 0; p + 4 < line.size(); ++p) {
-    if (line[p] == 'c') {
-      Collect got = Collect::lineEnded;
-      if (!haveCx && startsAt(line, p, "cx=\"")) {
-        got = collectValue(line, p + 4, values.cx);
-        haveCx = got == Collect::committed;
-      } else if (!haveCy && startsAt(line, p, "cy=\"")) {
-        got = collectValue(line, p + 4, values.cy);
-        haveCy = got == Collect::committed;
-      }
-      if (got == Collect::tooLong) return DotScan::numberTooLong;
-    } else if (line[p] == 'r' && !haveR && startsAt(line, p, "r=\"")) {
-      Collect got = collectValue(line, p + 3, values.r);
-      if (got == Collect::tooLong) return DotScan::numberTooLong;
+  // The patterns cx=", cy=" and r=" are tested at every p with p + 4 < L, L counting the line end. Each
+  // has its '=' at a fixed offset, so only the '=' bytes need a look, in order.
+  const char* text = line.data();
+  const std::size_t length = line.size();
+  for (std::size_t q = 1; q + 1 < length; ++q) {
+    const void* equals = std::memchr(text + q, '=', length - 1 - q);
+    if (!equals) break;
+    q = static_cast<std::size_t>(static_cast<const char*>(equals) - text);
+    if (text[q + 1] != '"') continue;
+    Collect got = Collect::lineEnded;
+    if (q >= 2 && text[q - 2] == 'c' && (text[q - 1] == 'x' || text[q - 1] == 'y') && q + 2 < length) {
+      bool& have = text[q - 1] == 'x' ? haveCx : haveCy;
+      if (have) continue;
+      got = collectValue(line, q + 2, text[q - 1] == 'x' ? values.cx : values.cy);
+      have = got == Collect::committed;
+    } else if (text[q - 1] == 'r' && q + 3 < length && !haveR) {
+      got = collectValue(line, q + 2, values.r);
       haveR = got == Collect::committed;
     }
+    if (got == Collect::tooLong) return DotScan::numberTooLong;
   }
   return haveCx && haveCy && haveR ? DotScan::ok : DotScan::noMatch;
 }

@@ -58,6 +58,7 @@ void writeEdge(OutputBuffer& out, const Position& e, const Position& m) {
 void writeRibbons(OutputBuffer& out, const TourOrder& tour, const PositionTable& table) {
   const std::size_t n = tour.index.size();
   for (std::size_t i = 0; i < n; ++i) {
+    prefetchDot(tour, table, i);
     const Position& e = table.storage[tour.index[i]];
     const Position& m = table.storage[tour.index[i + 1 == n ? 0 : i + 1]];
     writeDisc(out, e);

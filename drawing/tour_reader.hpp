@@ -1,6 +1,7 @@
 #pragma once
 // Reads the closed tour: one dot index per line, in visiting order, with as many lines as there are dots.
 
+#include "dots/position_table.hpp"
 #include "platform/failure.hpp"
 #include "platform/output_buffer.hpp"
 #include "platform/piece_reader.hpp"
@@ -20,6 +21,13 @@ struct TourOrder {
   std::int64_t n = 0;              // entries in the file, however many that is
   std::int64_t firstBadEntry = 0;  // 1-based number of the first entry that names no dot, or 0
 };
+
+// A tour jumps around the dot table, so each dot is fetched a few entries before it is drawn: the
+// memory waits overlap instead of adding up.
+inline void prefetchDot(const TourOrder& tour, const PositionTable& table, std::size_t entry) {
+  constexpr std::size_t ahead = 16;
+  if (entry + ahead < tour.index.size()) __builtin_prefetch(&table.storage[tour.index[entry + ahead]]);
+}
 
 enum class TourRead { ok, unreadable, lengthMismatch, outOfRange };
 

@@ -1,11 +1,28 @@
 #include "format/fixed_point.hpp"
 
-#include <bit>
 #include <charconv>
-#include <cmath>
-#include <cstring>
 
 namespace brenvik {
+
+namespace fixed_point_detail {
+
+constexpr Tables makeTables() {
+  Tables tables{};
+  for (int i = 0; i < 1000; ++i) {
+    tables.fractions[4 * i] = '.';
+    tables.fractions[4 * i + 1] = static_cast<char>('0' + i / 100);
+    tables.fractions[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
+    tables.fractions[4 * i + 3] = static_cast<char>('0' + i % 10);
+  }
+  for (int i = 0; i < 10000; ++i) {
+    int digits = i < 10 ? 1 : i < 100 ? 2 : i < 1000 ? 3 : 4;
+    for (int d = digits - 1, v = i; d >= 0; --d, v /= 10)
+      tables.smallNumbers[4 * i + d] = static_cast<char>('0' + v % 10);
+    tables.smallLengths[i] = static_cast<unsigned char>(digits);
+  }
+  return tables;
+}
+constexpr Tables TABLES = makeTables();
 
 namespace {
 
@@ -14,32 +31,37 @@ constexpr char DIGIT_PAIRS[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-char* writeUnsigned(char* out, std::uint64_t value) {
-  char digits[20];
-  char* p = digits + sizeof digits;
-  while (value >= 100) {
-    std::uint64_t pair = value % 100;
-    value /= 100;
-    p -= 2;
-    std::memcpy(p, DIGIT_PAIRS + 2 * pair, 2);
+int decimalDigits(std::uint64_t value) {
+  int digits = 1;
+  for (;;) {
+    if (value < 10) return digits;
+    if (value < 100) return digits + 1;
+    if (value < 1000) return digits + 2;
+    if (value < 10000) return digits + 3;
+    value /= 10000;
+    digits += 4;
   }
-  if (value >= 10) {
-    p -= 2;
-    std::memcpy(p, DIGIT_PAIRS + 2 * value, 2);
-  } else {
-    *--p = static_cast<char>('0' + value);
-  }
-  std::size_t length = static_cast<std::size_t>(digits + sizeof digits - p);
-  std::memcpy(out, p, length);
-  return out + length;
 }
 
-// The value times 1000, rounded to an integer with ties to even, when that is exact in 64 bits.
+// Writes the digits of `value` backwards from `end`, which is where they stop.
+void writeDigitsBackwards(char* end, std::uint64_t value) {
+  while (value >= 100) {
+    end -= 2;
+    std::memcpy(end, DIGIT_PAIRS + 2 * (value % 100), 2);
+    value /= 100;
+  }
+  if (value >= 10) {
+    std::memcpy(end - 2, DIGIT_PAIRS + 2 * value, 2);
+  } else {
+    end[-1] = static_cast<char>('0' + value);
+  }
+}
+
+// The magnitude times 1000, rounded to an integer with ties to even, when that is exact in 64 bits.
 // A double is m * 2^e with an integer m below 2^53, so m * 1000 stays below 2^63 and the rounding
 // is decided by the bits shifted out.
-bool thousandths(double magnitude, std::uint64_t& result) {
-  std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
-  int biased = static_cast<int>(bits >> 52);
+bool thousandths(std::uint64_t bits, std::uint64_t& result) {
+  int biased = static_cast<int>((bits >> 52) & 0x7ff);
   std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
   if (biased == 0x7ff) return false;
   int exponent = biased == 0 ? -1074 : biased - 1075;
@@ -65,33 +87,39 @@ bool thousandths(double magnitude, std::uint64_t& result) {
 
 } // namespace
 
-char* writeFixed3(char* out, double value) {
+char* writeExact(char* out, double value, int width) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
   std::uint64_t scaled;
-  if (!thousandths(std::fabs(value), scaled))
-    return std::to_chars(out, out + FIXED3_MAX_CHARS, value, std::chars_format::fixed, 3).ptr;
-  if (std::signbit(value)) *out++ = '-';
-  out = writeUnsigned(out, scaled / 1000);
-  std::uint64_t fraction = scaled % 1000;
-  out[0] = '.';
-  out[1] = static_cast<char>('0' + fraction / 100);
-  std::memcpy(out + 2, DIGIT_PAIRS + 2 * (fraction % 100), 2);
+  if (!thousandths(bits, scaled)) {
+    // Beyond 64-bit thousandths, and not finite: the library's conversion is exact too.
+    char text[FIXED3_MAX_CHARS];
+    char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3).ptr;
+    for (auto length = end - text; length < width; ++length) *out++ = ' ';
+    std::memcpy(out, text, static_cast<std::size_t>(end - text));
+    return out + (end - text);
+  }
+  const bool negative = bits >> 63;
+  const std::uint64_t integer = scaled / 1000;
+  const int digits = decimalDigits(integer);
+  for (int length = digits + 4 + negative; length < width; ++length) *out++ = ' ';
+  if (negative) *out++ = '-';
+  out += digits;
+  writeDigitsBackwards(out, integer);
+  std::memcpy(out, TABLES.fractions + 4 * (scaled - integer * 1000), 4);
   return out + 4;
 }
 
-char* writeFixed3Width7(char* out, double value) {
-  char text[FIXED3_MAX_CHARS];
-  std::size_t length = static_cast<std::size_t>(writeFixed3(text, value) - text);
-  for (std::size_t column = length; column < 7; ++column) *out++ = ' ';
-  std::memcpy(out, text, length);
-  return out + length;
-}
+} // namespace fixed_point_detail
 
 char* writeInteger(char* out, std::int64_t value) {
+  std::uint64_t magnitude = static_cast<std::uint64_t>(value);
   if (value < 0) {
     *out++ = '-';
-    return writeUnsigned(out, ~static_cast<std::uint64_t>(value) + 1);
+    magnitude = ~magnitude + 1;
   }
-  return writeUnsigned(out, static_cast<std::uint64_t>(value));
+  out += fixed_point_detail::decimalDigits(magnitude);
+  fixed_point_detail::writeDigitsBackwards(out, magnitude);
+  return out;
 }
 
 } // namespace brenvik

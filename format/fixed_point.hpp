@@ -4,8 +4,10 @@
 
 #include "platform/output_buffer.hpp"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace brenvik {
 
@@ -13,9 +15,50 @@ namespace brenvik {
 inline constexpr std::size_t FIXED3_MAX_CHARS = 1 + 309 + 1 + 3;
 static_assert(FIXED3_MAX_CHARS <= OUTPUT_ITEM_ROOM);
 
+namespace fixed_point_detail {
+
+struct Tables {
+  char fractions[4000];              // ".000" to ".999"
+  char smallNumbers[40000];          // 0 to 9999, each left-aligned in four bytes
+  unsigned char smallLengths[10000]; // their digit counts
+};
+extern const Tables TABLES;
+
+// Everything the fast path leaves: large or tiny magnitudes, ties and non-finite values.
+char* writeExact(char* out, double value, int width);
+
+// "%*.3f" with a minimum width. Below 2^32 thousandths the product magnitude * 1000 lies within 2^-21
+// of the exact one, so unless it is that close to a half, rounding the product rounds the exact value;
+// dot coordinates are there, and take two table copies.
+inline char* writePadded(char* out, double value, int width) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  const double product = std::bit_cast<double>(bits & ~(std::uint64_t{1} << 63)) * 1000.0;
+  if (!(product < 10000000.0)) return writeExact(out, value, width);
+  const auto whole = static_cast<std::int64_t>(product);
+  const double fraction = product - static_cast<double>(whole);
+  if (fraction >= 0.49999 && fraction <= 0.50001) return writeExact(out, value, width);
+  const std::int64_t scaled = whole + (fraction > 0.5);
+  const std::int64_t integer = scaled / 1000;
+  const bool negative = bits >> 63;
+  const int digits = TABLES.smallLengths[integer];
+  for (int length = digits + 4 + negative; length < width; ++length) *out++ = ' ';
+  *out = '-';
+  out += negative;
+  std::memcpy(out, TABLES.smallNumbers + 4 * integer, 4);
+  out += digits;
+  std::memcpy(out, TABLES.fractions + 4 * (scaled - integer * 1000), 4);
+  return out + 4;
+}
+
+} // namespace fixed_point_detail
+
 // Each writes at `out` (which has room for FIXED3_MAX_CHARS) and returns the end of what it wrote.
-char* writeFixed3(char* out, double value);
-char* writeFixed3Width7(char* out, double value);
+inline char* writeFixed3(char* out, double value) {
+  return fixed_point_detail::writePadded(out, value, 0);
+}
+inline char* writeFixed3Width7(char* out, double value) {
+  return fixed_point_detail::writePadded(out, value, 7);
+}
 char* writeInteger(char* out, std::int64_t value);
 
 inline void putFixed3(OutputBuffer& out, double value) {
