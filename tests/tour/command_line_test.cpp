@@ -1,0 +1,69 @@
+#include "tour/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace brenvik {
+namespace {
+
+ParsedCommandLine parse(std::vector<std::string_view> arguments) {
+  return parseCommandLine(arguments);
+}
+
+TEST(CommandLine, DefaultTourFileReplacesTheExtension) {
+  struct Case {
+    const char* dots;
+    const char* tour;
+  };
+  const Case cases[] = {{"a.svg", "a.cyc"},         {"dir/a.b.svg", "dir/a.b.cyc"},
+                        {"plain", "plain.cyc"},     {"dir.v/plain", "dir.v/plain.cyc"},
+                        {".hidden", ".hidden.cyc"}, {"x.tsp", "x.cyc"}};
+  for (const Case& c : cases) EXPECT_EQ(defaultTourFile(c.dots), c.tour) << c.dots;
+}
+
+TEST(CommandLine, ReadsOptionsAndFiles) {
+  ParsedCommandLine p =
+      parse({"--seconds", "12.5", "--seed=7", "dots.svg", "--iterations", "100", "out.cyc"});
+  ASSERT_FALSE(p.usageError) << *p.usageError;
+  EXPECT_EQ(p.line.action, Action::solve);
+  EXPECT_EQ(p.line.dotsFile, "dots.svg");
+  EXPECT_EQ(p.line.tourFile, "out.cyc");
+  EXPECT_EQ(p.line.solve.seconds, 12.5);
+  EXPECT_EQ(p.line.solve.seed, 7u);
+  EXPECT_EQ(p.line.solve.iterations, 100);
+  EXPECT_FALSE(p.line.solve.quick);
+
+  p = parse({"--quick", "pic.svg"});
+  EXPECT_TRUE(p.line.solve.quick);
+  EXPECT_EQ(p.line.tourFile, "pic.cyc");
+  EXPECT_EQ(p.line.solve.seconds, 30);
+
+  p = parse({"--check", "t.cyc", "pic.svg"});
+  EXPECT_EQ(p.line.action, Action::check);
+  EXPECT_EQ(p.line.tourFile, "t.cyc");
+  EXPECT_EQ(p.line.dotsFile, "pic.svg");
+
+  p = parse({"--", "-odd.svg"});
+  EXPECT_EQ(p.line.dotsFile, "-odd.svg");
+  EXPECT_EQ(parse({"x", "--help"}).line.action, Action::help);
+  EXPECT_EQ(parse({"--version"}).line.action, Action::version);
+}
+
+TEST(CommandLine, RejectsWhatMakesNoSense) {
+  const std::vector<std::vector<std::string_view>> cases = {
+      {},
+      {"--seconds", "-1", "a.svg"},
+      {"--seconds", "soon", "a.svg"},
+      {"--iterations", "1.5", "a.svg"},
+      {"--seed", "a.svg"},
+      {"--bogus", "a.svg"},
+      {"a.svg", "b.cyc", "c"},
+      {"--check", "t.cyc", "a.svg", "b.cyc"},
+      {"a.svg", "--seconds"},
+  };
+  for (const auto& arguments : cases) EXPECT_TRUE(parse(arguments).usageError) << arguments.size();
+}
+
+} // namespace
+} // namespace brenvik

@@ -1,0 +1,167 @@
+// The program as a user runs it: files, exit status, and what goes to standard output and error.
+
+#include "tour/text_file.hpp"
+#include "tour/tour_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace brenvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// A fresh folder per test, removed afterwards; the program runs inside it.
+struct Folder {
+  fs::path root;
+  explicit Folder(const std::string& name) : root(fs::path(::testing::TempDir()) / ("brenvik_tour_" + name)) {
+    fs::remove_all(root);
+    fs::create_directories(root);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  ~Folder() { fs::remove_all(root); }
+
+  std::string path(const std::string& name) const { return (root / name).string(); }
+};
+
+void write(const Folder& f, const std::string& name, const std::string& text) {
+  std::ofstream(f.path(name)) << text;
+}
+
+std::string read(const Folder& f, const std::string& name) {
+  std::string text;
+  readTextFile(f.path(name), text);
+  return text;
+}
+
+Outcome run(const Folder& f, const std::string& arguments) {
+  std::string command = std::string("cd '") + f.root.string() + "' && '" + BRENVIK_TOUR_PROGRAM + "' " +
+                        arguments + " >stdout.txt 2>stderr.txt";
+  int raw = std::system(command.c_str());
+  return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(f, "stdout.txt"), read(f, "stderr.txt")};
+}
+
+std::string dotFile(int n) {
+  std::string text = "<svg>\n";
+  for (int k = 0; k < n; ++k) {
+    text += "<circle cx=\"" + std::to_string((k * 7919) % 101) + "." + std::to_string(k % 10) + "\" cy=\"" +
+            std::to_string((k * 104729) % 97) + "\" r=\"1\"/>\n";
+  }
+  return text + "</svg>\n";
+}
+
+bool oneLine(const std::string& text) {
+  return !text.empty() && text.find('\n') == text.size() - 1;
+}
+
+TEST(Program, WritesTheTourBesideTheDots) {
+  Folder f("WritesTheTourBesideTheDots");
+  write(f, "pic.svg", dotFile(300));
+  Outcome r = run(f, "--iterations 200 pic.svg");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(oneLine(r.err)) << r.err;
+  EXPECT_EQ(r.err.rfind("brenvik-tour: 300 dots, length ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(", 0 crossings, "), std::string::npos) << r.err;
+  EXPECT_TRUE(checkTourText(read(f, "pic.cyc"), 300).permutation);
+  for (const auto& entry : fs::directory_iterator(f.root))
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST(Program, SameSeedAndIterationsGiveTheSameFile) {
+  Folder f("SameSeedAndIterationsGiveTheSameFile");
+  write(f, "pic.svg", dotFile(400));
+  ASSERT_EQ(run(f, "--iterations 500 --seed 3 pic.svg a.cyc").status, 0);
+  ASSERT_EQ(run(f, "--iterations 500 --seed 3 pic.svg b.cyc").status, 0);
+  EXPECT_EQ(read(f, "a.cyc"), read(f, "b.cyc"));
+}
+
+TEST(Program, ChecksATour) {
+  Folder f("ChecksATour");
+  write(f, "pic.svg", dotFile(5));
+  write(f, "good.cyc", "0\n1\n2\n3\n4\n");
+  write(f, "bad.cyc", "0\n1\n2\n3\n3\n");
+  Outcome good = run(f, "--check good.cyc pic.svg");
+  EXPECT_EQ(good.status, 0);
+  EXPECT_EQ(good.out.rfind("good.cyc: a tour of 5 dots, length ", 0), 0u) << good.out;
+  EXPECT_NE(good.out.find(" crossings\n"), std::string::npos) << good.out;
+  Outcome bad = run(f, "--check bad.cyc pic.svg");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.out, "bad.cyc: not a tour of the 5 dots: dot 3 appears twice\n");
+}
+
+TEST(Program, ReadsTsplibInstances) {
+  Folder f("ReadsTsplibInstances");
+  write(f, "six.tsp",
+        "NAME : six\nTYPE : TSP\nDIMENSION : 6\nEDGE_WEIGHT_TYPE : EUC_2D\nNODE_COORD_SECTION\n"
+        "1 0 0\n2 10 0\n3 20 0\n4 20 10\n5 10 10\n6 0 10\nEOF\n");
+  Outcome r = run(f, "six.tsp");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.rfind("brenvik-tour: 6 dots, length 60, 0 crossings", 0), 0u) << r.err;
+  EXPECT_TRUE(checkTourText(read(f, "six.cyc"), 6).permutation);
+}
+
+TEST(Program, EmptyDotFileGivesAnEmptyTour) {
+  Folder f("EmptyDotFileGivesAnEmptyTour");
+  write(f, "none.svg", "<svg>\n</svg>\n");
+  Outcome r = run(f, "none.svg");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read(f, "none.cyc"), "");
+  EXPECT_TRUE(fs::exists(f.path("none.cyc")));
+}
+
+TEST(Program, FailuresSayWhyOnOneLine) {
+  Folder f("FailuresSayWhyOnOneLine");
+  write(f, "nomatch.svg", "<circle cx=\"1\" cy=\"2\"/>\n");
+  write(f, "geo.tsp", "EDGE_WEIGHT_TYPE: GEO\nNODE_COORD_SECTION\n1 0 0\n");
+  write(f, "pic.svg", dotFile(5));
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* start;
+  };
+  const Case cases[] = {
+      {"nomatch.svg", 1, "brenvik-tour: no match svg file..."},
+      {"missing.svg", 1, "brenvik-tour: "},
+      {"geo.tsp", 1, "brenvik-tour: geo.tsp: EDGE_WEIGHT_TYPE GEO is not supported"},
+      {"pic.svg no/such/folder/t.cyc", 1, "brenvik-tour: cannot create the tour file"},
+      {"--check missing.cyc pic.svg", 1, "brenvik-tour: cannot read the tour file missing.cyc"},
+      {"", 2, "brenvik-tour: no dot file given\nusage: brenvik-tour"},
+      {"--seconds x pic.svg", 2, "brenvik-tour: --seconds needs a number"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = run(f, c.arguments);
+    EXPECT_EQ(r.status, c.status) << c.arguments;
+    EXPECT_EQ(r.err.rfind(c.start, 0), 0u) << c.arguments << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.arguments;
+    if (c.status == 1) {
+      EXPECT_TRUE(oneLine(r.err)) << r.err;
+    }
+  }
+  EXPECT_FALSE(fs::exists(f.path("nomatch.cyc")));
+}
+
+TEST(Program, HelpAndVersionGoToStandardOutput) {
+  Folder f("HelpAndVersionGoToStandardOutput");
+  Outcome help = run(f, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: brenvik-tour [options] DOTS [TOUR]\n", 0), 0u);
+  Outcome version = run(f, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("brenvik-tour ", 0), 0u);
+}
+
+} // namespace
+} // namespace brenvik

@@ -1,0 +1,147 @@
+#include "tour/random.hpp"
+#include "tour/solver.hpp"
+#include "tour_expectations.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace brenvik {
+namespace {
+
+std::vector<std::int32_t> solve(const std::vector<Point>& points, std::int64_t iterations,
+                                std::uint64_t seed = 1) {
+  SolveOptions options;
+  options.iterations = iterations;
+  options.seed = seed;
+  return solveTour(points, options, [](std::string_view, double) {}).order;
+}
+
+std::vector<Point> randomPoints(std::size_t n, std::uint64_t seed, double side) {
+  Random random{seed};
+  std::vector<Point> points(n);
+  for (Point& p : points) {
+    p.x = static_cast<double>(randomBelow(random, 1000000)) * side / 1e6;
+    p.y = static_cast<double>(randomBelow(random, 1000000)) * side / 1e6;
+  }
+  return points;
+}
+
+double length(const std::vector<Point>& points, const std::vector<std::int32_t>& order) {
+  return tourLength(points, Metric::euclidean, order);
+}
+
+// The oracle: every order with point 0 first.
+double shortestByEveryOrder(const std::vector<Point>& points) {
+  std::vector<std::int32_t> order(points.size());
+  std::iota(order.begin(), order.end(), 0);
+  double best = length(points, order);
+  while (std::next_permutation(order.begin() + 1, order.end())) best = std::min(best, length(points, order));
+  return best;
+}
+
+TEST(Solver, ShortestTourOfSmallSets) {
+  struct Case {
+    std::size_t n;
+    std::uint64_t seed;
+  };
+  const Case cases[] = {{4, 1}, {5, 2}, {6, 3}, {7, 4}, {8, 5}, {8, 6}, {9, 7}, {9, 8}, {9, 9}};
+  for (const Case& c : cases) {
+    std::vector<Point> points = randomPoints(c.n, c.seed, 100);
+    std::vector<std::int32_t> order = solve(points, 50);
+    ASSERT_TRUE(isUncrossedTour(points, order)) << "n " << c.n;
+    EXPECT_NEAR(length(points, order), shortestByEveryOrder(points), 1e-9)
+        << "n " << c.n << " seed " << c.seed;
+  }
+}
+
+TEST(Solver, KnownShortestTours) {
+  struct Case {
+    const char* name;
+    std::vector<Point> points;
+    double shortest;
+  };
+  std::vector<Point> grid3, grid4;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) grid3.push_back({double(x), double(y)});
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) grid4.push_back({double(x), double(y)});
+  const Case cases[] = {
+      {"square", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 4},
+      {"3x3 grid", grid3, 8 + std::sqrt(2.0)},
+      {"10x10 grid", grid4, 100},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::int32_t> order = solve(c.points, 2000);
+    ASSERT_TRUE(isUncrossedTour(c.points, order)) << c.name;
+    EXPECT_NEAR(length(c.points, order), c.shortest, 1e-9) << c.name;
+  }
+}
+
+TEST(Solver, DegenerateSetsGiveAPermutation) {
+  struct Case {
+    const char* name;
+    std::vector<Point> points;
+  };
+  std::vector<Point> collinear, duplicates, grid, clustered;
+  for (int k = 0; k < 300; ++k) collinear.push_back({double((k * 37) % 300), 5});
+  for (int k = 0; k < 300; ++k) duplicates.push_back({double(k % 7), double(k % 3)});
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 25; ++x) grid.push_back({x * 2.0, y * 3.0});
+  for (int k = 0; k < 200; ++k) clustered.push_back({k < 100 ? 0.0 : 1e6, double(k % 100)});
+  const Case cases[] = {
+      {"empty", {}},
+      {"one", {{1, 2}}},
+      {"two", {{1, 2}, {3, 4}}},
+      {"three", {{1, 2}, {3, 4}, {0, 7}}},
+      {"three in a line", {{0, 0}, {2, 0}, {1, 0}}},
+      {"all in one place", std::vector<Point>(50, Point{3, 3})},
+      {"collinear", collinear},
+      {"duplicates", duplicates},
+      {"grid", grid},
+      {"two far clusters", clustered},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::int32_t> order = solve(c.points, 300);
+    EXPECT_TRUE(isPermutation(order, c.points.size())) << c.name;
+  }
+  // A grid and far clusters leave the tour room to avoid every overlap.
+  EXPECT_TRUE(isUncrossedTour(grid, solve(grid, 300)));
+  EXPECT_TRUE(isUncrossedTour(clustered, solve(clustered, 300)));
+}
+
+TEST(Solver, RandomSetsAreUncrossedAndShort) {
+  for (std::uint64_t seed : {11u, 12u}) {
+    std::vector<Point> points = randomPoints(1000, seed, 1000);
+    for (bool quick : {true, false}) {
+      SolveOptions options;
+      options.quick = quick;
+      options.iterations = 1000;
+      options.seed = seed;
+      std::vector<std::int32_t> order = solveTour(points, options, [](std::string_view, double) {}).order;
+      ASSERT_TRUE(isUncrossedTour(points, order)) << "seed " << seed;
+      // Random uniform points: the shortest tour is close to 0.7124 sqrt(n A) plus a boundary term.
+      double bound = 0.7124 * std::sqrt(1000.0 * 1000 * 1000) * (1 + 0.33 / std::sqrt(1000.0));
+      EXPECT_LT(length(points, order), bound * (quick ? 1.08 : 1.06)) << "seed " << seed;
+    }
+  }
+}
+
+TEST(Solver, SameSeedAndWorkGiveTheSameTour) {
+  std::vector<Point> points = randomPoints(600, 21, 500);
+  EXPECT_EQ(solve(points, 400, 5), solve(points, 400, 5));
+  EXPECT_NE(solve(points, 400, 5), solve(points, 400, 6));
+}
+
+TEST(Solver, ImprovementShortensTheTour) {
+  std::vector<Point> points = randomPoints(600, 31, 500);
+  SolveOptions quick;
+  quick.quick = true;
+  double quickLength = length(points, solveTour(points, quick, [](std::string_view, double) {}).order);
+  EXPECT_LT(length(points, solve(points, 1500)), quickLength);
+}
+
+} // namespace
+} // namespace brenvik

@@ -1,0 +1,51 @@
+#pragma once
+// The options and file names of brenvik-tour.
+
+#include "tour/solver.hpp"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace brenvik {
+
+enum class Action { solve, check, help, version };
+
+struct CommandLine {
+  Action action = Action::solve;
+  std::string dotsFile;
+  std::string tourFile; // where the tour goes, or the tour to check
+  SolveOptions solve;
+};
+
+struct ParsedCommandLine {
+  CommandLine line;
+  std::optional<std::string> usageError; // set when the arguments make no sense
+};
+
+// `arguments` without the program's name.
+ParsedCommandLine parseCommandLine(std::span<const std::string_view> arguments);
+
+// DOTS with its extension replaced by ".cyc" (or ".cyc" added when it has none).
+std::string defaultTourFile(std::string_view dotsFile);
+
+inline constexpr std::string_view USAGE = "usage: brenvik-tour [options] DOTS [TOUR]";
+
+inline constexpr std::string_view HELP_TEXT =
+    "usage: brenvik-tour [options] DOTS [TOUR]\n"
+    "\n"
+    "Finds a short closed tour through the dots of DOTS and writes it to TOUR (default: DOTS with the\n"
+    "extension .cyc), one 0-based dot index per line, as brenvik reads it. DOTS is a brenvik dot file or\n"
+    "a TSPLIB instance (NODE_COORD_SECTION, EUC_2D or CEIL_2D). The tour has no crossing edges.\n"
+    "\n"
+    "options:\n"
+    "  --seconds S     time for improving the tour after local search (default 30)\n"
+    "  --quick         construction and local search only\n"
+    "  --iterations N  a fixed number of improvement steps instead of a time, for repeatable tours\n"
+    "  --seed N        seed of the improvement steps (default 1)\n"
+    "  --check TOUR    no solving: report whether TOUR visits every dot once, its length and crossings\n"
+    "  --help          this text\n"
+    "  --version       the version\n";
+
+} // namespace brenvik

@@ -1,0 +1,43 @@
+#pragma once
+// Chained 2-opt (Lin-Kernighan style: exchanges that do not pay yet are kept while the running gain
+// stays positive, up to a few levels) and Or-opt over the candidate lists, driven by a queue of points
+// whose surroundings changed (don't-look bits: a point leaves the queue when no move from it helps and
+// returns when a move touches it). Every move is a sequence of edge exchanges on the array tour, so a
+// caller can log and undo them.
+
+#include "tour/array_tour.hpp"
+#include "tour/geometry.hpp"
+#include "tour/neighbours.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace brenvik {
+
+struct LocalSearch {
+  const std::vector<Point>* points = nullptr;
+  const NeighbourLists* lists = nullptr;
+  ArrayTour* tour = nullptr;
+  double epsilon = 0;                   // a move must gain more than this
+  std::vector<Reversal>* log = nullptr; // when set, receives every reversal made
+  std::vector<std::int32_t> queue;      // ring buffer of points to look at
+  std::vector<std::uint8_t> queued;
+  std::int32_t longestTrial = 0; // most points a trial exchange may move
+  std::vector<Reversal> trial;   // exchanges of a chain not yet known to pay
+  std::vector<std::int32_t> trialPoints;
+  std::size_t head = 0;
+  std::size_t count = 0;
+};
+
+void startLocalSearch(LocalSearch& search, const std::vector<Point>& points, const NeighbourLists& lists,
+                      ArrayTour& tour);
+
+void queuePoint(LocalSearch& search, std::int32_t v);
+
+// Applies improving moves until the queue is empty; returns the change in length (zero or negative).
+double improveTour(LocalSearch& search);
+
+// The gain below which floating-point noise could pass for an improvement, for points of this extent.
+double gainEpsilon(const std::vector<Point>& points);
+
+} // namespace brenvik

@@ -1,0 +1,67 @@
+#include "tour/solver.hpp"
+
+#include "tour/array_tour.hpp"
+#include "tour/crossings.hpp"
+#include "tour/greedy.hpp"
+#include "tour/local_search.hpp"
+#include "tour/neighbours.hpp"
+#include "tour/perturbation.hpp"
+#include "tour/small_tour.hpp"
+#include "tour/uncrossing.hpp"
+
+#include <chrono>
+
+namespace brenvik {
+
+namespace {
+
+constexpr NeighbourCounts CANDIDATES{8, 2};
+
+// How often the improvement loop looks at the clock and reports, in kicks.
+constexpr std::int64_t KICKS_PER_LOOK = 128;
+
+} // namespace
+
+Solution solveTour(const std::vector<Point>& points, const SolveOptions& options,
+                   const SolveProgress& progress) {
+  if (points.size() <= EXHAUSTIVE_POINTS) {
+    Solution small;
+    small.order = shortestSmallTour(points);
+    small.conflicts = findConflicts(points, small.order, EXHAUSTIVE_POINTS * EXHAUSTIVE_POINTS).size();
+    return small;
+  }
+  progress("neighbours", 0);
+  NeighbourLists lists = buildNeighbours(points, CANDIDATES);
+  progress("greedy", 0);
+  ArrayTour tour = makeArrayTour(greedyTour(points, lists));
+  double length = tourLength(points, Metric::euclidean, tour.order);
+  progress("local search", length);
+
+  LocalSearch search;
+  startLocalSearch(search, points, lists, tour);
+  for (std::int32_t v : tour.order) queuePoint(search, v);
+  length += improveTour(search);
+
+  if (!options.quick) {
+    progress("improve", length);
+    Random random{options.seed};
+    auto began = std::chrono::steady_clock::now();
+    auto keepGoing = [&](std::int64_t kicks, double change) {
+      if (options.iterations && kicks >= *options.iterations) return false;
+      if (kicks % KICKS_PER_LOOK != 0) return true;
+      progress("improve", length + change);
+      if (options.iterations) return true;
+      std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
+      return spent.count() < options.seconds;
+    };
+    length += iterateLocalSearch(search, random, keepGoing);
+  }
+
+  progress("uncross", length);
+  Solution solution;
+  solution.conflicts = removeCrossings(search);
+  solution.order = std::move(tour.order);
+  return solution;
+}
+
+} // namespace brenvik

@@ -1,0 +1,15 @@
+#pragma once
+// Writes a tour file as brenvik reads it: one 0-based dot index per line, "\n" line ends.
+
+#include "platform/failure.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brenvik {
+
+// Writes to a temporary file beside `fileName` and renames it into place only once it is complete.
+Failure writeTourFile(const std::string& fileName, const std::vector<std::int32_t>& order);
+
+} // namespace brenvik

@@ -1,0 +1,124 @@
+#include "tour/uncrossing.hpp"
+
+#include "tour/crossings.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <utility>
+
+namespace brenvik {
+
+namespace {
+
+constexpr std::size_t ROUNDS = 50;
+constexpr std::size_t MOST_PAIRS = std::size_t{1} << 22;
+
+struct NodeEdge {
+  std::int32_t from;
+  std::int32_t to;
+};
+
+using EdgeKey = std::pair<std::int32_t, std::int32_t>;
+
+EdgeKey keyOf(NodeEdge e) {
+  return {std::min(e.from, e.to), std::max(e.from, e.to)};
+}
+
+NodeEdge edgeAt(const ArrayTour& t, std::int32_t k) {
+  std::int32_t next = k + 1 == tourSize(t) ? 0 : k + 1;
+  return {t.order[static_cast<std::size_t>(k)], t.order[static_cast<std::size_t>(next)]};
+}
+
+bool stillAnEdge(const ArrayTour& t, NodeEdge e) {
+  return successor(t, e.from) == e.to || predecessor(t, e.from) == e.to;
+}
+
+bool shareEnd(NodeEdge e, NodeEdge f) {
+  return e.from == f.from || e.from == f.to || e.to == f.from || e.to == f.to;
+}
+
+double dist(const LocalSearch& s, std::int32_t a, std::int32_t b) {
+  return distance((*s.points)[static_cast<std::size_t>(a)], (*s.points)[static_cast<std::size_t>(b)]);
+}
+
+bool conflict(const LocalSearch& s, NodeEdge e, NodeEdge f) {
+  const auto& p = *s.points;
+  return segmentsConflict(p[static_cast<std::size_t>(e.from)], p[static_cast<std::size_t>(e.to)],
+                          p[static_cast<std::size_t>(f.from)], p[static_cast<std::size_t>(f.to)]);
+}
+
+// Which edges each conflicting edge was found against. A long edge crosses many; each exchange
+// replaces it by one that may cross the rest, so those are tried next, without another full search.
+using Partners = std::map<EdgeKey, std::vector<NodeEdge>>;
+
+// Exchanges two crossing edges when that shortens the tour; returns the two new edges.
+bool exchangeIfShorter(LocalSearch& s, NodeEdge e, NodeEdge f, NodeEdge& madeE, NodeEdge& madeF) {
+  ArrayTour& t = *s.tour;
+  if (successor(t, e.from) != e.to) e = NodeEdge{e.to, e.from};
+  if (successor(t, f.from) != f.to) f = NodeEdge{f.to, f.from};
+  double delta =
+      dist(s, e.from, f.from) + dist(s, e.to, f.to) - dist(s, e.from, e.to) - dist(s, f.from, f.to);
+  if (!(delta < 0)) return false;
+  exchangeEdges(t, e.from, e.to, f.from, f.to);
+  madeE = NodeEdge{e.from, f.from};
+  madeF = NodeEdge{e.to, f.to};
+  return true;
+}
+
+// Works through the conflicts found in one search; true if anything changed.
+bool resolve(LocalSearch& s, std::vector<std::pair<NodeEdge, NodeEdge>> work, Partners& partners) {
+  ArrayTour& t = *s.tour;
+  bool changed = false;
+  while (!work.empty()) {
+    auto [e, f] = work.back();
+    work.pop_back();
+    if (!stillAnEdge(t, e) || !stillAnEdge(t, f)) continue;
+    NodeEdge madeE{}, madeF{};
+    if (!shareEnd(e, f) && exchangeIfShorter(s, e, f, madeE, madeF)) {
+      changed = true;
+      std::vector<NodeEdge> near = partners[keyOf(e)];
+      const std::vector<NodeEdge>& more = partners[keyOf(f)];
+      near.insert(near.end(), more.begin(), more.end());
+      for (const NodeEdge& g : near) {
+        if (!stillAnEdge(t, g)) continue;
+        for (NodeEdge made : {madeE, madeF}) {
+          if (!shareEnd(made, g) && conflict(s, made, g)) work.emplace_back(made, g);
+        }
+      }
+      partners[keyOf(madeE)] = near;
+      partners[keyOf(madeF)] = std::move(near);
+      continue;
+    }
+    for (std::int32_t v : {e.from, e.to, f.from, f.to}) queuePoint(s, v);
+    if (improveTour(s) < 0) changed = true;
+  }
+  return changed;
+}
+
+} // namespace
+
+std::size_t removeCrossings(LocalSearch& search) {
+  ArrayTour& t = *search.tour;
+  double savedEpsilon = search.epsilon;
+  // A crossing of nearly parallel edges gains little, so the threshold drops to just above the noise
+  // of summing four distances.
+  search.epsilon = savedEpsilon * 1e-2;
+  for (std::size_t round = 0; round < ROUNDS; ++round) {
+    std::vector<EdgePair> pairs = findConflicts(*search.points, t.order, MOST_PAIRS);
+    if (pairs.empty()) break;
+    std::vector<std::pair<NodeEdge, NodeEdge>> work;
+    Partners partners;
+    for (const EdgePair& p : pairs) {
+      NodeEdge e = edgeAt(t, p.first), f = edgeAt(t, p.second);
+      work.emplace_back(e, f);
+      partners[keyOf(e)].push_back(f);
+      partners[keyOf(f)].push_back(e);
+    }
+    if (!resolve(search, std::move(work), partners)) break;
+  }
+  search.epsilon = savedEpsilon;
+  return findConflicts(*search.points, t.order, MOST_PAIRS).size();
+}
+
+} // namespace brenvik
