@@ -1,10 +1,17 @@
 #include "dots/position_table.hpp"
 
+#include "platform/table_memory.hpp"
+
 namespace brenvik {
 
+constexpr std::size_t STORAGE_BYTES = POSITION_CAPACITY * sizeof(Position);
+
+void ReleaseStorage::operator()(Position* storage) const {
+  releaseTableMemory(storage, STORAGE_BYTES);
+}
+
 bool createPositionTable(PositionTable& table) {
-  // calloc: the zero-filled block costs no memory until a record is written.
-  table.storage.reset(static_cast<Position*>(std::calloc(POSITION_CAPACITY, sizeof(Position))));
+  table.storage.reset(static_cast<Position*>(allocateTableMemory(STORAGE_BYTES)));
   table.count = 0;
   table.extent = Extent{};
   return table.storage != nullptr;

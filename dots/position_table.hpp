@@ -3,7 +3,6 @@
 // A dot's index in this table is the number the tour file names it by.
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -26,12 +25,12 @@ struct Extent {
   bool firstDot = true;
 };
 
-struct FreeStorage {
-  void operator()(Position* storage) const { std::free(storage); }
+struct ReleaseStorage {
+  void operator()(Position* storage) const;
 };
 
 struct PositionTable {
-  std::unique_ptr<Position[], FreeStorage> storage; // POSITION_CAPACITY records, zero-filled
+  std::unique_ptr<Position[], ReleaseStorage> storage; // POSITION_CAPACITY records, zero-filled
   std::int32_t count = 0;
   Extent extent;
 };

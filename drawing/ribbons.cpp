@@ -42,12 +42,16 @@ void writeEdge(OutputBuffer& out, const Position& e, const Position& m) {
                             m.x - km * dY, m.y - km * nX, e.x - ke * dY, e.y - ke * nX};
   for (double c : corner)
     if (!std::isfinite(c)) return;
-  static constexpr std::string_view separators[8] = {" <path d=\"M ", ",", " L ", ",",
-                                                     " L ",           ",", " L ", ","};
   char* p = reserveOutput(out, RIBBON_LINE_ROOM);
-  for (int i = 0; i < 8; ++i) {
-    p = putLiteral(p, separators[i]);
+  p = putLiteral(p, " <path d=\"M ");
+  p = writeFixed3(p, corner[0]);
+  *p++ = ',';
+  p = writeFixed3(p, corner[1]);
+  for (int i = 2; i < 8; i += 2) {
+    p = putLiteral(p, " L ");
     p = writeFixed3(p, corner[i]);
+    *p++ = ',';
+    p = writeFixed3(p, corner[i + 1]);
   }
   p = putLiteral(p, " z\"/>\n");
   advanceOutput(out, p);
