@@ -3,6 +3,8 @@
 
 #include "end_to_end.hpp"
 
+#include <fcntl.h>
+
 namespace {
 
 using namespace e2e;
@@ -318,6 +320,35 @@ TEST(EndToEnd, DocumentsValidateAndRender) {
     EXPECT_EQ(std::system(("rsvg-convert -o " + dir + "/out.png " + dir + "/tsp_art.svg").c_str()), 0);
     EXPECT_GT(fs::file_size(box.dir / "out.png"), 100u);
   }
+}
+
+} // namespace
+
+namespace {
+
+// On a terminal the screen is cleared with the terminal's own escape sequence before the banner.
+TEST(EndToEnd, ClearsATerminalFirst) {
+  int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  std::string side = ::ptsname(terminal);
+  pid_t child = ::fork();
+  if (child == 0) {
+    int screen = ::open(side.c_str(), O_RDWR);
+    if (screen < 0 || ::dup2(screen, STDOUT_FILENO) < 0) ::_exit(126);
+    ::execl(BRENVIK_EXE, BRENVIK_EXE, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;)
+    shown.append(buffer, static_cast<std::size_t>(got));
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(terminal);
+  EXPECT_EQ(shown.substr(0, 11), "\x1b[H\x1b[2J\r\n\r\n");
+  EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 
 } // namespace
