@@ -5,6 +5,7 @@
 #include "driver/run_state.hpp"
 #include "format/fixed_point.hpp"
 #include "platform/console.hpp"
+#include "platform/process_end.hpp"
 
 namespace brenvik {
 

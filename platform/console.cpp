@@ -1,16 +1,11 @@
 #include "platform/console.hpp"
 
-#include <cstdlib>
 #include <unistd.h>
 
 namespace brenvik {
 
 void clearConsole(OutputBuffer& console) {
   if (console.fd >= 0 && ::isatty(console.fd)) putText(console, "\x1b[H\x1b[2J");
-}
-
-void endProcess(int status) {
-  std::exit(status);
 }
 
 } // namespace brenvik
