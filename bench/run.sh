@@ -2,7 +2,8 @@
 # Whole-program timing: brenvik at 25,000, 100,000 and 254,999 dots in both styles, each beside its
 # floor (cat reading the same two inputs and writing the same console text and document), then the
 # peak memory of each run. Prints one table; medians of hyperfine runs, so the ratios hold on a busy
-# machine. Usage: bench/run.sh [KEEP_DIR]   (KEEP_DIR receives the inputs, JSON and table)
+# machine. "cpu ratio" compares user + system time, which other work on the machine disturbs less
+# than the wall clock. Usage: bench/run.sh [KEEP_DIR]   (KEEP_DIR receives the inputs, JSON and table)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,7 +25,9 @@ else
 fi
 
 echo "building the release ..." >&2
-cmake --workflow --preset release >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
+# The release preset, but only the two programs timed here: other targets cannot hold the benchmark up.
+{ cmake --preset release && cmake --build --preset release --target brenvik brenvik-stipple; } \
+  >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
 brenvik=$root/build/release/brenvik
 stipple=$root/build/release/tools/brenvik-stipple
 
@@ -58,20 +61,22 @@ for n in sizes:
         results = {r["command"]: r for r in json.load(open(f"{d}/timing.json"))["results"]}
         wall = statistics.median(results["brenvik"]["times"]) * 1000
         floor = statistics.median(results["floor"]["times"]) * 1000
+        cpu = (results["brenvik"]["user"] + results["brenvik"]["system"]) / (results["floor"]["user"] + results["floor"]["system"])
         kib = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", open(f"{d}/memory.txt").read()).group(1))
-        rows[(n, style)] = (wall, floor, kib / 1024)
-commit = subprocess.run(["git", "rev-parse", "--short", "HEAD"], capture_output=True, text=True).stdout.strip()
-print(f"brenvik {commit}, {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC, medians of hyperfine runs")
-print(f"{'dots':>7} {'style':<9} {'wall ms':>9} {'floor ms':>9} {'ratio':>6} {'peak MiB':>9} {'per dot vs first':>17}")
+        rows[(n, style)] = (wall, floor, kib / 1024, cpu)
+commit = subprocess.run(["git", "describe", "--always", "--dirty"], capture_output=True, text=True).stdout.strip()
+load = open("/proc/loadavg").read().split()[0]
+print(f"brenvik {commit}, {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC, load {load}, medians of hyperfine runs")
+print(f"{'dots':>7} {'style':<9} {'wall ms':>9} {'floor ms':>9} {'ratio':>6} {'cpu ratio':>10} {'peak MiB':>9} {'per dot vs first':>17}")
 for n in sizes:
     for style in ("constant", "ribbons"):
-        wall, floor, mib = rows[(n, style)]
+        wall, floor, mib, cpu = rows[(n, style)]
         base_wall = rows[(sizes[0], style)][0]
         linear = (wall / n) / (base_wall / sizes[0])
-        print(f"{n:>7} {style:<9} {wall:>9.1f} {floor:>9.1f} {wall / floor:>6.2f} {mib:>9.1f} {linear:>17.2f}")
+        print(f"{n:>7} {style:<9} {wall:>9.1f} {floor:>9.1f} {wall / floor:>6.2f} {cpu:>10.2f} {mib:>9.1f} {linear:>17.2f}")
 largest = sizes[-1]
 for style in ("constant", "ribbons"):
-    wall, floor, mib = rows[(largest, style)]
+    wall, floor, mib, _ = rows[(largest, style)]
     linear = (wall / largest) / (rows[(sizes[0], style)][0] / sizes[0])
     checks = [("ratio <= 2.0", wall / floor <= 2.0), ("peak <= 13 MiB", mib <= 13.0),
               ("per dot <= 1.3x", linear <= 1.3)]
