@@ -132,12 +132,22 @@ std::vector<EdgePair> findConflicts(const std::vector<Point>& points, const std:
         visit(static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.columns) +
               static_cast<std::size_t>(column));
   };
-  for (const Box& b : boxes) forEachCell(b, [&](std::size_t c) { ++start[c + 1]; });
+  // An edge between two dots in one place can conflict with nothing, and a pile of them in one cell
+  // would make that cell quadratic.
+  std::vector<bool> placed(static_cast<std::size_t>(n));
+  for (std::int32_t k = 0; k < n; ++k)
+    placed[static_cast<std::size_t>(k)] = !samePlace(pointAt(k), pointAt(k + 1));
+  for (std::int32_t k = 0; k < n; ++k) {
+    if (placed[static_cast<std::size_t>(k)])
+      forEachCell(boxes[static_cast<std::size_t>(k)], [&](std::size_t c) { ++start[c + 1]; });
+  }
   for (std::size_t c = 0; c < cellCount; ++c) start[c + 1] += start[c];
   std::vector<std::int32_t> items(start[cellCount]);
   std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-  for (std::int32_t k = 0; k < n; ++k)
-    forEachCell(boxes[static_cast<std::size_t>(k)], [&](std::size_t c) { items[fill[c]++] = k; });
+  for (std::int32_t k = 0; k < n; ++k) {
+    if (placed[static_cast<std::size_t>(k)])
+      forEachCell(boxes[static_cast<std::size_t>(k)], [&](std::size_t c) { items[fill[c]++] = k; });
+  }
 
   for (std::size_t c = 0; c < cellCount && found.size() < limit; ++c) {
     for (std::uint32_t i = start[c]; i < start[c + 1]; ++i) {

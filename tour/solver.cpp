@@ -2,6 +2,7 @@
 
 #include "tour/array_tour.hpp"
 #include "tour/crossings.hpp"
+#include "tour/duplicates.hpp"
 #include "tour/greedy.hpp"
 #include "tour/local_search.hpp"
 #include "tour/neighbours.hpp"
@@ -20,14 +21,14 @@ constexpr NeighbourCounts CANDIDATES{8, 2};
 // How often the improvement loop looks at the clock and reports, in kicks.
 constexpr std::int64_t KICKS_PER_LOOK = 128;
 
-} // namespace
+constexpr std::size_t MOST_CONFLICTS_COUNTED = std::size_t{1} << 22;
 
-Solution solveTour(const std::vector<Point>& points, const SolveOptions& options,
-                   const SolveProgress& progress) {
+Solution solveDistinct(const std::vector<Point>& points, const SolveOptions& options,
+                       const SolveProgress& progress) {
   if (points.size() <= EXHAUSTIVE_POINTS) {
     Solution small;
     small.order = shortestSmallTour(points);
-    small.conflicts = findConflicts(points, small.order, EXHAUSTIVE_POINTS * EXHAUSTIVE_POINTS).size();
+    small.conflicts = findConflicts(points, small.order, MOST_CONFLICTS_COUNTED).size();
     return small;
   }
   progress("neighbours", 0);
@@ -61,6 +62,18 @@ Solution solveTour(const std::vector<Point>& points, const SolveOptions& options
   Solution solution;
   solution.conflicts = removeCrossings(search);
   solution.order = std::move(tour.order);
+  return solution;
+}
+
+} // namespace
+
+Solution solveTour(const std::vector<Point>& points, const SolveOptions& options,
+                   const SolveProgress& progress) {
+  DistinctPoints distinct = mergeDuplicates(points);
+  if (distinct.points.size() == points.size()) return solveDistinct(points, options, progress);
+  Solution solution = solveDistinct(distinct.points, options, progress);
+  solution.order = expandTour(distinct, solution.order);
+  solution.conflicts = findConflicts(points, solution.order, MOST_CONFLICTS_COUNTED).size();
   return solution;
 }
 

@@ -91,6 +91,9 @@ TEST(Solver, DegenerateSetsGiveAPermutation) {
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 25; ++x) grid.push_back({x * 2.0, y * 3.0});
   for (int k = 0; k < 200; ++k) clustered.push_back({k < 100 ? 0.0 : 1e6, double(k % 100)});
+  std::vector<Point> pile(20000, Point{1, 1});
+  pile.insert(pile.begin() + 500, {{5, 5}, {1, 7}, {0, 0}});
+  for (int k = 0; k < 40; ++k) pile.push_back({double(k), 2.0 * (k % 5)});
   const Case cases[] = {
       {"empty", {}},
       {"one", {{1, 2}}},
@@ -102,6 +105,7 @@ TEST(Solver, DegenerateSetsGiveAPermutation) {
       {"duplicates", duplicates},
       {"grid", grid},
       {"two far clusters", clustered},
+      {"a pile in one place", pile},
   };
   for (const Case& c : cases) {
     std::vector<std::int32_t> order = solve(c.points, 300);
