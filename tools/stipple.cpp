@@ -98,10 +98,10 @@ double sphereDarkness(double x, double y) {
   constexpr double horizon = 250.0;
   constexpr double ballX = 285.0, ballY = 215.0, ballRadius = 125.0;
 
-  double floor;
+  double backdrop; // what lies behind the ball: sky or floor
   if (y < horizon) {
     // Sky: a light grey, darker towards the top, so that the lit side of the ball stands out.
-    floor = 0.10 + 0.14 * (1 - y / horizon);
+    backdrop = 0.10 + 0.14 * (1 - y / horizon);
   } else {
     // Floor tiles in perspective: depth falls as 1 / (distance below the horizon).
     double below = y - horizon + 0.5;
@@ -111,19 +111,19 @@ double sphereDarkness(double x, double y) {
     // Far tiles are smaller than the dots can show; fade them to their mean.
     double detail = 1 - smoothStep(4.0, 10.0, depth);
     double tile = dark ? 0.62 : 0.12;
-    floor = detail * tile + (1 - detail) * 0.37;
+    backdrop = detail * tile + (1 - detail) * 0.37;
     // Cast shadow: a soft ellipse behind the ball and to its right, darkest near the contact point.
     double sx = (x - (ballX + 95)) / 175.0, sy = (y - 322.0) / 30.0;
     double shadowReach = sx * sx + sy * sy;
     double shadow = 1 - smoothStep(0.45, 1.0, shadowReach);
     double cx = (x - ballX) / 70.0, cy = (y - 338.0) / 10.0;
     double contact = 1 - smoothStep(0.2, 1.0, cx * cx + cy * cy);
-    floor = std::max(floor, std::max(0.88 * shadow, 0.97 * contact));
+    backdrop = std::max(backdrop, std::max(0.88 * shadow, 0.97 * contact));
   }
 
   double dx = (x - ballX) / ballRadius, dy = (y - ballY) / ballRadius;
   double reach = dx * dx + dy * dy;
-  if (reach >= 1) return floor;
+  if (reach >= 1) return backdrop;
   double nz = std::sqrt(1 - reach);
   // Light from the upper left and in front; the half vector for the highlight points at the viewer.
   constexpr double lx = -0.55, ly = -0.62, lz = 0.56;
@@ -137,7 +137,7 @@ double sphereDarkness(double x, double y) {
   double ball = clamp01(1 - light);
   // A thin soft rim blends the outline into what lies behind.
   double edge = smoothStep(0.985, 1.0, reach);
-  return ball * (1 - edge) + floor * edge;
+  return ball * (1 - edge) + backdrop * edge;
 }
 
 // A left-to-right tone ramp in ten steps, with a smooth ramp below: for checking tonal response.
