@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Whole-program timing: brenvik at 25,000, 100,000 and 254,999 dots in both styles, each beside its
 # floor (cat reading the same two inputs and writing the same console text and document), then the
-# peak memory of each run. Prints one table; medians of hyperfine runs, so the ratios hold on a busy
-# machine. "cpu ratio" compares user + system time, which other work on the machine disturbs less
-# than the wall clock. Usage: bench/run.sh [KEEP_DIR]   (KEEP_DIR receives the inputs, JSON and table)
+# peak memory of each run. Prints one table of hyperfine medians (1 warm-up, 7 runs; BENCH_RUNS=N for
+# more). "cpu ratio" compares user + system time, which other work on the machine disturbs less than
+# the wall clock. Usage: bench/run.sh [KEEP_DIR]   (KEEP_DIR keeps the inputs, JSON and table)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +11,7 @@ cd "$root"
 
 sizes=(25000 100000 254999)
 seed=1
-runs=7
+runs=${BENCH_RUNS:-7}
 
 for tool in hyperfine python3 /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "bench/run.sh needs $tool" >&2; exit 2; }
