@@ -33,7 +33,9 @@ char* writeExact(char* out, double value, int width);
 inline char* writePadded(char* out, double value, int width) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
   const double product = std::bit_cast<double>(bits & ~(std::uint64_t{1} << 63)) * 1000.0;
-  if (!(product < 10000000.0)) return writeExact(out, value, width);
+  // Products below 9999999 round to at most 9999999 thousandths, an integer part of four digits that the
+  // tables hold; just below 10^7 a product can round up to a fifth digit.
+  if (!(product < 9999999.0)) return writeExact(out, value, width);
   const auto whole = static_cast<std::int64_t>(product);
   const double fraction = product - static_cast<double>(whole);
   if (fraction >= 0.49999 && fraction <= 0.50001) return writeExact(out, value, width);
