@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +43,16 @@ inline void writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// What the child runs under besides its own directory: the largest file it may write (a full disk:
+// writes past it fail with EFBIG instead of raising SIGXFSZ), and whether it gives up root's rights, so
+// that a directory's permissions bind it as they bind any user.
+struct ChildLimits {
+  std::optional<rlim_t> fileSize;
+  bool unprivileged = false;
+};
+
+inline constexpr uid_t NOBODY = 65534;
+
 struct Sandbox {
   fs::path dir;
   Sandbox() {
@@ -48,33 +61,59 @@ struct Sandbox {
   }
   ~Sandbox() { fs::remove_all(dir); }
 
-  RunResult run(const std::vector<std::string>& args) const {
-    fs::path consoleFile = dir.string() + ".console";
+  // The child's console is a pipe, so that a file size limit meets the documents only. BRENVIK_RUNNER,
+  // when set, is a command line put before the program (for example a memory checker).
+  RunResult run(const std::vector<std::string>& args, const ChildLimits& limits = {}) const {
+    int console[2];
+    if (::pipe(console) != 0) return {"", -1};
     pid_t child = ::fork();
     if (child == 0) {
-      if (::chdir(dir.c_str()) != 0) ::_exit(126);
-      std::FILE* out = std::freopen(consoleFile.c_str(), "wb", stdout);
-      if (!out) ::_exit(126);
+      if (::chdir(dir.c_str()) != 0 || ::dup2(console[1], STDOUT_FILENO) < 0) ::_exit(126);
+      ::close(console[0]);
+      ::close(console[1]);
+      if (limits.fileSize) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{*limits.fileSize, *limits.fileSize};
+        if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(126);
+      }
+      if (limits.unprivileged && ::geteuid() == 0 && (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0))
+        ::_exit(126);
+      std::vector<std::string> words;
+      const char* runnerLine = std::getenv("BRENVIK_RUNNER");
+      std::istringstream runner(runnerLine ? runnerLine : "");
+      for (std::string word; runner >> word;) words.push_back(word);
+      words.push_back(BRENVIK_EXE);
+      words.insert(words.end(), args.begin(), args.end());
       std::vector<char*> argv;
-      std::string program = BRENVIK_EXE;
-      argv.push_back(program.data());
-      std::vector<std::string> copies = args;
-      for (std::string& a : copies) argv.push_back(a.data());
+      for (std::string& w : words) argv.push_back(w.data());
       argv.push_back(nullptr);
-      ::execv(program.c_str(), argv.data());
+      ::execvp(argv[0], argv.data());
       ::_exit(127);
     }
+    ::close(console[1]);
+    RunResult result{"", -1};
+    char block[1 << 16];
+    for (ssize_t got; (got = ::read(console[0], block, sizeof block)) != 0;) {
+      if (got > 0)
+        result.console.append(block, static_cast<std::size_t>(got));
+      else if (errno != EINTR)
+        break;
+    }
+    ::close(console[0]);
     int wait = 0;
     ::waitpid(child, &wait, 0);
-    RunResult result{readFile(consoleFile), WIFEXITED(wait) ? WEXITSTATUS(wait) : -1};
-    fs::remove(consoleFile);
+    result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
     return result;
   }
 
+  // A symbolic link shows as "<link:" and its target ">", a directory as "<dir>".
   Files contents() const {
     Files files;
     for (const auto& entry : fs::directory_iterator(dir))
-      files[entry.path().filename().string()] = entry.is_directory() ? "<dir>" : readFile(entry.path());
+      files[entry.path().filename().string()] = entry.is_symlink()
+                                                    ? "<link:" + fs::read_symlink(entry.path()).string() + ">"
+                                                : entry.is_directory() ? "<dir>"
+                                                                       : readFile(entry.path());
     return files;
   }
 };
@@ -205,16 +244,18 @@ struct Case {
   std::optional<std::string> document; // "tsp_art.svg" after the run; none when it must not exist
 };
 
-inline void check(const Case& c) {
+inline void check(const Case& c, const ChildLimits& limits = {}) {
   SCOPED_TRACE(c.name);
   Sandbox box;
   for (const auto& [name, bytes] : c.files) {
     if (bytes == "<dir>")
       fs::create_directory(box.dir / name);
+    else if (bytes.starts_with("<link:") && bytes.ends_with(">"))
+      fs::create_symlink(bytes.substr(6, bytes.size() - 7), box.dir / name);
     else
       writeFile(box.dir / name, bytes);
   }
-  RunResult result = box.run(c.args);
+  RunResult result = box.run(c.args, limits);
   EXPECT_EQ(result.console, c.console);
   EXPECT_EQ(result.status, c.status);
   Files expected = c.files;
