@@ -1,7 +1,7 @@
-// Scans arbitrary bytes as a dot file, from memory and from a file on disk, and checks what the table
-// holds: every dot finite and non-negative, the extent exactly the bounds of the centres, both readers
-// agreeing dot for dot, and the dots and the progress lines exactly those of a plain model of the dot
-// file read with the C library (strtod, snprintf).
+// Scans arbitrary bytes as a dot file and checks what the table holds: every dot finite and
+// non-negative, the extent exactly the bounds of the centres, and the dots and the progress lines
+// exactly those of a plain model of the dot file read with the C library (strtod, snprintf). Reading
+// from a file on disk is left to the whole-run target.
 
 #include "dots/dot_scanner.hpp"
 #include "format/fixed_point.hpp"
@@ -11,15 +11,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 using namespace brenvik;
+
+// A console buffer far smaller than the program's: it fills and flushes often, and a fresh one per
+// input costs little.
+constexpr std::size_t CONSOLE_CAPACITY = 4096;
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "fuzz_dot_file: %s\n", what);
@@ -30,31 +32,12 @@ void expect(bool holds, const char* what) {
   if (!holds) fail(what);
 }
 
-PositionTable& table(int which) {
-  static PositionTable tables[2];
-  if (!tables[which].storage && !createPositionTable(tables[which])) fail("no memory for a dot table");
-  tables[which].count = 0;
-  tables[which].extent = Extent{};
-  return tables[which];
-}
-
-std::string scratchPath;
-
-void removeScratchFile() {
-  ::unlink(scratchPath.c_str());
-}
-
-// The file that the file reader reads the input from; removed when the fuzzer ends.
-const std::string& scratchFile() {
-  if (scratchPath.empty()) {
-    char pattern[] = "/tmp/fuzz_dot_file_XXXXXX";
-    int fd = ::mkstemp(pattern);
-    if (fd < 0) fail("no scratch file");
-    ::close(fd);
-    scratchPath = pattern;
-    std::atexit(removeScratchFile);
-  }
-  return scratchPath;
+PositionTable& emptyTable() {
+  static PositionTable table;
+  if (!table.storage && !createPositionTable(table)) fail("no memory for a dot table");
+  table.count = 0;
+  table.extent = Extent{};
+  return table;
 }
 
 // ---- the model -------------------------------------------------------------------------------------
@@ -157,40 +140,28 @@ void checkTable(const PositionTable& t, DotScan result) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string& path = scratchFile();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-  PositionTable& fromMemory = table(0);
+  PositionTable& table = emptyTable();
   std::string progress;
   OutputBuffer out;
-  openCapturedOutput(out, progress);
+  openCapturedOutput(out, progress, CONSOLE_CAPACITY);
   PieceReader memory;
   openPieceMemory(memory, bytes);
-  DotScan result = scanDots(memory, fromMemory, &out);
+  DotScan result = scanDots(memory, table, &out);
   flushOutput(out);
-  checkTable(fromMemory, result);
+  checkTable(table, result);
   expect(result != DotScan::unreadable, "memory cannot be unreadable");
 
   const ModelScan model = modelScan(bytes);
   expect(result == model.result, "the scan ends differently from the model");
-  expect(fromMemory.count == static_cast<std::int32_t>(model.dots.size()), "a dot count unlike the model's");
+  expect(table.count == static_cast<std::int32_t>(model.dots.size()), "a dot count unlike the model's");
   for (std::size_t i = 0; i < model.dots.size(); ++i) {
-    const Position& dot = fromMemory.storage[i];
+    const Position& dot = table.storage[i];
     expect(dot.x == model.dots[i].x && dot.y == model.dots[i].y && dot.r == model.dots[i].r,
            "a value read differently from strtod");
     for (double value : {dot.x, dot.y, dot.r, -dot.x, dot.x - dot.y, dot.r - dot.x}) checkFormatting(value);
   }
   expect(progress == model.progress, "progress lines unlike printf's");
-
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  expect(file && std::fwrite(data, 1, size, file) == size && std::fclose(file) == 0,
-         "scratch file not written");
-  PositionTable& fromFile = table(1);
-  Failure failed = readDotFile(path, fromFile, nullptr);
-  expect(failed.value_or("") == dotScanMessage(result, path), "the file reader ends differently");
-  expect(fromFile.count == fromMemory.count, "the file reader stores a different number of dots");
-  expect(std::memcmp(fromFile.storage.get(), fromMemory.storage.get(),
-                     static_cast<std::size_t>(fromFile.count) * sizeof(Position)) == 0,
-         "the file reader stores different dots");
   return 0;
 }

@@ -15,6 +15,10 @@ namespace {
 
 using namespace brenvik;
 
+// A console buffer far smaller than the program's: it fills and flushes often, and a fresh one per
+// input costs little.
+constexpr std::size_t CONSOLE_CAPACITY = 4096;
+
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "fuzz_tour_file: %s\n", what);
   std::abort();
@@ -84,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   openPieceMemory(again, bytes);
   std::string text;
   OutputBuffer console;
-  openCapturedOutput(console, text);
+  openCapturedOutput(console, text, CONSOLE_CAPACITY);
   Failure failed = readTour(again, "t.cyc", dotCount, tour, console);
   flushOutput(console);
   expect(failed.has_value() == (expected != TourRead::ok), "the console verdict differs");

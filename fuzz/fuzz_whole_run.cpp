@@ -25,6 +25,10 @@ namespace {
 
 using namespace brenvik;
 
+// A console buffer far smaller than the program's: it fills and flushes often, and a fresh one per
+// input costs little.
+constexpr std::size_t CONSOLE_CAPACITY = 4096;
+
 using Files = std::map<std::string, std::string>;
 
 constexpr std::string_view TOUR_MARK = "@@@@";
@@ -221,7 +225,7 @@ void checkRun(const std::uint8_t* data, std::size_t size) {
   const Files before = directoryContents();
 
   std::string consoleText;
-  openCapturedOutput(console, consoleText);
+  openCapturedOutput(console, consoleText, CONSOLE_CAPACITY);
   const char* argv[] = {"brenvik", "dots.svg", "tour.cyc", "+w", nullptr};
   RunEnd end = runProgram(ribbons ? 4 : 3, argv);
   closeRun(end.message);
