@@ -182,6 +182,17 @@ long positionsRead(std::string_view text) {
   return count;
 }
 
+// Everything the console shows before the first dot, the same for every run of these two files.
+std::string consoleOpening(bool ribbons) {
+  const std::string rule = " " + std::string(70, '-') + "\n";
+  return "\n\n" + rule + " brenvik\n" +
+         " use 'brenvik [filename].svg [filename].cyc'    for constant line width\n"
+         " use 'brenvik [filename].svg [filename].cyc +w' for variable line width\n" +
+         rule + " variable line width is" + (ribbons ? " " : " not ") + "used.\n" + rule +
+         " .svg: dots.svg\n .cyc: tour.cyc\n\n\n init\n"
+         "\n - read positions -----------------------------------------------------\n file: dots.svg\n";
+}
+
 bool isFailureMessage(std::string_view message) {
   for (std::string_view known :
        {"no match svg file...\n", "number too long in svg file...\n", "increase buffersize...\n",
@@ -230,6 +241,7 @@ void checkRun(const std::uint8_t* data, std::size_t size) {
   RunEnd end = runProgram(ribbons ? 4 : 3, argv);
   closeRun(end.message);
   expect(!positionTable.storage, "the dot table outlives the run");
+  expect(consoleText.starts_with(consoleOpening(ribbons)), "the console opens differently");
   expect(consoleText.size() > end.message.size() && consoleText.ends_with(end.message + "\n"),
          "the console does not end with the run's message");
 
