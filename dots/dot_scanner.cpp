@@ -3,6 +3,7 @@
 #include "format/decimal_reader.hpp"
 #include "format/fixed_point.hpp"
 
+#include <cstdint>
 #include <cstring>
 
 namespace brenvik {
@@ -17,16 +18,38 @@ bool isValueByte(char c) {
 
 // Collects digits and full stops from `start`; the first other byte ends the value, which is then read
 // as the longest prefix that forms a number ("" and "." read as 0). A line that ends first commits nothing.
+// The usual value, digits with at most one full stop and at most 15 digits, is read in the same pass.
 Collect collectValue(std::string_view line, std::size_t start, double& value) {
   const char* const begin = line.data() + start;
   const char* const end = line.data() + line.size();
+  // Bytes before `limit` can be value bytes without making the value too long.
+  const char* const limit =
+      end - begin > static_cast<std::ptrdiff_t>(NUMBER_BUFFER - 1) ? begin + (NUMBER_BUFFER - 1) : end;
   const char* p = begin;
-  while (p < end && isValueByte(*p)) {
-    if (p - begin == NUMBER_BUFFER - 1) return Collect::tooLong;
+  std::uint64_t digits = 0;
+  unsigned digit;
+  while (p < limit && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10) {
+    digits = digits * 10 + digit;
     ++p;
   }
+  const char* const point = p;
+  if (p < limit && *p == '.') {
+    ++p;
+    while (p < limit && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10) {
+      digits = digits * 10 + digit;
+      ++p;
+    }
+  }
+  const char* const readEnd = p;
+  while (p < limit && isValueByte(*p)) ++p;
   if (p == end) return Collect::lineEnded;
-  value = readDecimal(std::string_view(begin, static_cast<std::size_t>(p - begin)));
+  if (isValueByte(*p)) return Collect::tooLong;
+  const std::size_t digitCount = static_cast<std::size_t>(readEnd - begin) - (readEnd != point);
+  if (readEnd == p && digitCount <= 15) {
+    value = exactQuotient(digits, readEnd == point ? 0 : readEnd - point - 1);
+  } else {
+    value = readDecimal(std::string_view(begin, static_cast<std::size_t>(p - begin)));
+  }
   return Collect::committed;
 }
 

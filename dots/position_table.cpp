@@ -24,7 +24,7 @@ bool storePosition(PositionTable& table, double x, double y, double r) {
   if (e.firstDot || y < e.minY) e.minY = y;
   if (e.firstDot || y > e.maxY) e.maxY = y;
   e.firstDot = false;
-  table.storage[table.count] = Position{x, y, r};
+  dotAt(table, table.count) = Position{x, y, r};
   ++table.count;
   return table.count < POSITION_CAPACITY;
 }
@@ -46,8 +46,9 @@ void translateToMargin(PositionTable& table) {
   const double dx = table.extent.minX;
   const double dy = table.extent.minY;
   for (std::int32_t i = 0; i < table.count; ++i) {
-    table.storage[i].x = table.storage[i].x - dx + MARGIN;
-    table.storage[i].y = table.storage[i].y - dy + MARGIN;
+    Position& dot = dotAt(table, i);
+    dot.x = dot.x - dx + MARGIN;
+    dot.y = dot.y - dy + MARGIN;
   }
 }
 

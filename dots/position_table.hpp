@@ -2,6 +2,7 @@
 // The dots of the picture, in the order of the dot file, with the running extent of their centres.
 // A dot's index in this table is the number the tour file names it by.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,6 +35,14 @@ struct PositionTable {
   std::int32_t count = 0;
   Extent extent;
 };
+
+// Record `index` of the table; indices are the signed numbers the tour file names dots by.
+inline Position& dotAt(PositionTable& table, std::int32_t index) {
+  return table.storage[static_cast<std::size_t>(index)];
+}
+inline const Position& dotAt(const PositionTable& table, std::int32_t index) {
+  return table.storage[static_cast<std::size_t>(index)];
+}
 
 struct CanvasSize {
   std::int32_t width;

@@ -63,8 +63,8 @@ void writeRibbons(OutputBuffer& out, const TourOrder& tour, const PositionTable&
   const std::size_t n = tour.index.size();
   for (std::size_t i = 0; i < n; ++i) {
     prefetchDot(tour, table, i);
-    const Position& e = table.storage[tour.index[i]];
-    const Position& m = table.storage[tour.index[i + 1 == n ? 0 : i + 1]];
+    const Position& e = dotAt(table, tour.index[i]);
+    const Position& m = dotAt(table, tour.index[i + 1 == n ? 0 : i + 1]);
     writeDisc(out, e);
     writeEdge(out, e, m);
   }

@@ -41,7 +41,7 @@ void writeConstantPath(OutputBuffer& out, const TourOrder& tour, const PositionT
   const std::size_t n = tour.index.size();
   for (std::size_t i = 0; i < n; ++i) {
     prefetchDot(tour, table, i);
-    const Position& e = table.storage[tour.index[i]];
+    const Position& e = dotAt(table, tour.index[i]);
     char* p = reserveOutput(out, 2 * FIXED3_MAX_CHARS + 8);
     *p++ = i == 0 ? 'M' : 'L';
     p = writeFixed3(p, e.x);

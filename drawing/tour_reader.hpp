@@ -26,7 +26,7 @@ struct TourOrder {
 // memory waits overlap instead of adding up.
 inline void prefetchDot(const TourOrder& tour, const PositionTable& table, std::size_t entry) {
   constexpr std::size_t ahead = 16;
-  if (entry + ahead < tour.index.size()) __builtin_prefetch(&table.storage[tour.index[entry + ahead]]);
+  if (entry + ahead < tour.index.size()) __builtin_prefetch(&dotAt(table, tour.index[entry + ahead]));
 }
 
 enum class TourRead { ok, unreadable, lengthMismatch, outOfRange };
