@@ -1,5 +1,6 @@
 #include "tour/crossings.hpp"
 
+#include "tour/kd_tree.hpp"
 #include "tour/orientation.hpp"
 
 #include <algorithm>
@@ -19,66 +20,21 @@ double along(Point p, bool useX) {
   return useX ? p.x : p.y;
 }
 
-struct Box {
-  double minX, minY, maxX, maxY;
-};
-
 Box boxOf(Point a, Point b) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-struct EdgeGrid {
-  double minX = 0, minY = 0, cellSize = 1;
-  std::int32_t columns = 1, rows = 1;
-};
-
-std::int32_t slot(double offset, double cellSize, std::int32_t count) {
-  double s = std::floor(offset / cellSize);
-  if (!(s >= 0)) return 0;
-  if (s >= static_cast<double>(count)) return count - 1;
-  return static_cast<std::int32_t>(s);
-}
-
-struct CellRange {
-  std::int32_t column0, row0, column1, row1;
-};
-
-CellRange cellsOf(const EdgeGrid& g, const Box& b) {
-  return {slot(b.minX - g.minX, g.cellSize, g.columns), slot(b.minY - g.minY, g.cellSize, g.rows),
-          slot(b.maxX - g.minX, g.cellSize, g.columns), slot(b.maxY - g.minY, g.cellSize, g.rows)};
-}
-
-std::size_t entriesOf(const EdgeGrid& g, const std::vector<Box>& boxes) {
-  std::size_t entries = 0;
-  for (const Box& b : boxes) {
-    CellRange r = cellsOf(g, b);
-    entries +=
-        static_cast<std::size_t>(r.column1 - r.column0 + 1) * static_cast<std::size_t>(r.row1 - r.row0 + 1);
-  }
-  return entries;
-}
-
-EdgeGrid gridFor(const std::vector<Point>& points, const std::vector<Box>& boxes) {
-  EdgeGrid g;
-  double maxX = points[0].x, maxY = points[0].y;
-  g.minX = maxX;
-  g.minY = maxY;
-  for (const Point& p : points) {
-    g.minX = std::min(g.minX, p.x);
-    g.minY = std::min(g.minY, p.y);
-    maxX = std::max(maxX, p.x);
-    maxY = std::max(maxY, p.y);
-  }
-  double width = maxX - g.minX, height = maxY - g.minY;
-  double cells = std::max(1.0, static_cast<double>(points.size()) / 2.0);
-  g.cellSize = std::max(std::sqrt(width * height / cells), std::max(width, height) / cells);
-  if (!(g.cellSize > 0)) g.cellSize = 1;
-  // Long edges fill many cells; coarser cells keep the buckets within a few entries per edge.
-  for (;;) {
-    g.columns = static_cast<std::int32_t>(width / g.cellSize) + 1;
-    g.rows = static_cast<std::int32_t>(height / g.cellSize) + 1;
-    if (entriesOf(g, boxes) <= 8 * boxes.size() + 64) return g;
-    g.cellSize *= 2;
+// Leaves of a k-d tree over the dots cut the plane into boxes; each edge is filed under every box it
+// meets. Long edges meet many; larger leaves keep the filing within a few entries per edge.
+KdTree partitionFor(const std::vector<Point>& points, const std::vector<Box>& boxes,
+                    const std::vector<bool>& filed) {
+  for (std::int32_t leafSize = 8;; leafSize *= 4) {
+    KdTree tree = buildKdTree(points, leafSize);
+    std::size_t entries = 0, budget = 8 * boxes.size() + 64;
+    for (std::size_t k = 0; k < boxes.size() && entries <= budget; ++k) {
+      if (filed[k]) forEachLeaf(tree, boxes[k], [&](std::int32_t) { ++entries; });
+    }
+    if (entries <= budget || static_cast<std::size_t>(leafSize) >= points.size()) return tree;
   }
 }
 
@@ -122,31 +78,27 @@ std::vector<EdgePair> findConflicts(const std::vector<Point>& points, const std:
 
   std::vector<Box> boxes(static_cast<std::size_t>(n));
   for (std::int32_t k = 0; k < n; ++k) boxes[static_cast<std::size_t>(k)] = boxOf(pointAt(k), pointAt(k + 1));
-  EdgeGrid grid = gridFor(points, boxes);
-  auto cellCount = static_cast<std::size_t>(grid.columns) * static_cast<std::size_t>(grid.rows);
-  std::vector<std::uint32_t> start(cellCount + 1, 0);
-  auto forEachCell = [&](const Box& b, auto&& visit) {
-    CellRange r = cellsOf(grid, b);
-    for (std::int32_t row = r.row0; row <= r.row1; ++row)
-      for (std::int32_t column = r.column0; column <= r.column1; ++column)
-        visit(static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.columns) +
-              static_cast<std::size_t>(column));
-  };
-  // An edge between two dots in one place can conflict with nothing, and a pile of them in one cell
-  // would make that cell quadratic.
-  std::vector<bool> placed(static_cast<std::size_t>(n));
+  // An edge between two dots in one place can conflict with nothing, and a pile of them in one box
+  // would make that box quadratic.
+  std::vector<bool> filed(static_cast<std::size_t>(n));
   for (std::int32_t k = 0; k < n; ++k)
-    placed[static_cast<std::size_t>(k)] = !samePlace(pointAt(k), pointAt(k + 1));
+    filed[static_cast<std::size_t>(k)] = !samePlace(pointAt(k), pointAt(k + 1));
+  KdTree tree = partitionFor(points, boxes, filed);
+  std::vector<Box> leafBoxes = nodeBoxes(tree);
+  std::size_t cellCount = tree.nodes.size();
+  std::vector<std::uint32_t> start(cellCount + 1, 0);
   for (std::int32_t k = 0; k < n; ++k) {
-    if (placed[static_cast<std::size_t>(k)])
-      forEachCell(boxes[static_cast<std::size_t>(k)], [&](std::size_t c) { ++start[c + 1]; });
+    if (filed[static_cast<std::size_t>(k)])
+      forEachLeaf(tree, boxes[static_cast<std::size_t>(k)],
+                  [&](std::int32_t c) { ++start[static_cast<std::size_t>(c) + 1]; });
   }
   for (std::size_t c = 0; c < cellCount; ++c) start[c + 1] += start[c];
   std::vector<std::int32_t> items(start[cellCount]);
   std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
   for (std::int32_t k = 0; k < n; ++k) {
-    if (placed[static_cast<std::size_t>(k)])
-      forEachCell(boxes[static_cast<std::size_t>(k)], [&](std::size_t c) { items[fill[c]++] = k; });
+    if (filed[static_cast<std::size_t>(k)])
+      forEachLeaf(tree, boxes[static_cast<std::size_t>(k)],
+                  [&](std::int32_t c) { items[fill[static_cast<std::size_t>(c)]++] = k; });
   }
 
   for (std::size_t c = 0; c < cellCount && found.size() < limit; ++c) {
@@ -160,12 +112,8 @@ std::vector<EdgePair> findConflicts(const std::vector<Point>& points, const std:
         Box overlap{std::max(be.minX, bf.minX), std::max(be.minY, bf.minY), std::min(be.maxX, bf.maxX),
                     std::min(be.maxY, bf.maxY)};
         if (overlap.minX > overlap.maxX || overlap.minY > overlap.maxY) continue;
-        // A pair shares several cells; only the cell of the overlap's low corner tests it.
-        CellRange r = cellsOf(grid, overlap);
-        if (static_cast<std::size_t>(r.row0) * static_cast<std::size_t>(grid.columns) +
-                static_cast<std::size_t>(r.column0) !=
-            c)
-          continue;
+        // A pair shares several boxes; only the box of the overlap's low corner tests it.
+        if (!holds(leafBoxes[c], Point{overlap.minX, overlap.minY})) continue;
         if (segmentsConflict(pointAt(e), pointAt(e + 1), pointAt(f), pointAt(f + 1)))
           found.push_back(EdgePair{std::min(e, f), std::max(e, f)});
       }

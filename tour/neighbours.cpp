@@ -1,9 +1,11 @@
 #include "tour/neighbours.hpp"
 
-#include "tour/point_grid.hpp"
+#include "tour/kd_tree.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <limits>
 
 namespace brenvik {
 
@@ -47,57 +49,68 @@ int quadrantOf(Point from, Point to) {
 // farthest plain neighbour; a point on the hull has nothing to find out there.
 constexpr double QUADRANT_REACH = 3.0;
 
+constexpr std::int32_t LEAF_SIZE = 8;
+
 struct Search {
   const std::vector<Point>& points;
-  const PointGrid& grid;
+  const KdTree& tree;
+  std::int32_t self = 0;
+  Point from{};
   BestList nearest;
   BestList quadrants[4];
+  double radius = 0; // searchRadius, kept up to date after each leaf
 };
 
-void visitCell(Search& s, std::int32_t self, std::int32_t column, std::int32_t row) {
-  auto cell = static_cast<std::size_t>(cellIndex(s.grid, column, row));
-  Point from = s.points[static_cast<std::size_t>(self)];
-  for (std::int32_t k = s.grid.cellStart[cell]; k < s.grid.cellStart[cell + 1]; ++k) {
-    std::int32_t id = s.grid.items[static_cast<std::size_t>(k)];
-    if (id == self) continue;
+// The squared distance within which a point could still enter one of the lists.
+double searchRadius(const Search& s) {
+  if (!s.nearest.full() || s.nearest.items.empty()) return std::numeric_limits<double>::infinity();
+  double radius = s.nearest.worst();
+  double giveUp = QUADRANT_REACH * QUADRANT_REACH * s.nearest.worst();
+  for (const BestList& q : s.quadrants) {
+    if (q.capacity > 0) radius = std::max(radius, q.full() ? std::min(q.worst(), giveUp) : giveUp);
+  }
+  return radius;
+}
+
+void visitLeaf(Search& s, const KdNode& leaf) {
+  for (std::int32_t k = leaf.low; k < leaf.high; ++k) {
+    std::int32_t id = s.tree.items[static_cast<std::size_t>(k)];
+    if (id == s.self) continue;
     Point to = s.points[static_cast<std::size_t>(id)];
-    double dx = to.x - from.x, dy = to.y - from.y;
+    double dx = to.x - s.from.x, dy = to.y - s.from.y;
     Candidate c{dx * dx + dy * dy, id};
     offer(s.nearest, c);
-    offer(s.quadrants[quadrantOf(from, to)], c);
+    offer(s.quadrants[quadrantOf(s.from, to)], c);
   }
 }
 
-bool searchDone(const Search& s, double reach) {
-  double reachSquared = reach * reach;
-  if (!s.nearest.full() || s.nearest.worst() > reachSquared) return false;
-  double giveUp = QUADRANT_REACH * QUADRANT_REACH * s.nearest.worst();
-  for (const BestList& q : s.quadrants) {
-    bool settled = q.full() && (q.items.empty() || q.worst() <= reachSquared);
-    if (!settled && reachSquared <= giveUp) return false;
+// Visits the nearer side of each split first, and skips sides farther than anything still wanted.
+// `offset` holds the distance from the query to the node's box along each axis, so a far side's
+// distance follows from its split alone.
+void searchNode(Search& s, std::int32_t index, double squared, std::array<double, 2> offset) {
+  if (squared > s.radius) return;
+  const KdNode& node = s.tree.nodes[static_cast<std::size_t>(index)];
+  if (node.axis < 0) {
+    visitLeaf(s, node);
+    s.radius = searchRadius(s);
+    return;
   }
-  return true;
+  auto axis = static_cast<std::size_t>(node.axis);
+  double gap = coordinate(s.from, node.axis) - node.split;
+  bool lowFirst = gap < 0;
+  searchNode(s, lowFirst ? node.low : node.high, squared, offset);
+  double previous = offset[axis];
+  offset[axis] = gap;
+  searchNode(s, lowFirst ? node.high : node.low, squared - previous * previous + gap * gap, offset);
 }
 
 void collectFor(Search& s, std::int32_t self, std::vector<Candidate>& found) {
+  s.self = self;
+  s.from = s.points[static_cast<std::size_t>(self)];
   s.nearest.items.clear();
   for (BestList& q : s.quadrants) q.items.clear();
-  Cell home = cellOf(s.grid, s.points[static_cast<std::size_t>(self)]);
-  std::int32_t maxRing = std::max(s.grid.columns, s.grid.rows);
-  for (std::int32_t ring = 0; ring <= maxRing; ++ring) {
-    std::int32_t top = home.row + ring, bottom = home.row - ring;
-    std::int32_t left = home.column - ring, right = home.column + ring;
-    for (std::int32_t column = std::max(left, 0); column <= std::min(right, s.grid.columns - 1); ++column) {
-      if (bottom >= 0) visitCell(s, self, column, bottom);
-      if (ring > 0 && top < s.grid.rows) visitCell(s, self, column, top);
-    }
-    for (std::int32_t row = std::max(bottom + 1, 0); row <= std::min(top - 1, s.grid.rows - 1); ++row) {
-      if (left >= 0) visitCell(s, self, left, row);
-      if (ring > 0 && right < s.grid.columns) visitCell(s, self, right, row);
-    }
-    // Every point not yet seen lies at least `ring` whole cells away.
-    if (searchDone(s, static_cast<double>(ring) * s.grid.cellSize)) break;
-  }
+  s.radius = std::numeric_limits<double>::infinity();
+  searchNode(s, 0, 0, {0, 0});
   found.assign(s.nearest.items.begin(), s.nearest.items.end());
   double giveUp = s.nearest.items.empty() ? 0 : QUADRANT_REACH * QUADRANT_REACH * s.nearest.worst();
   for (const BestList& q : s.quadrants) {
@@ -117,8 +130,8 @@ NeighbourLists buildNeighbours(const std::vector<Point>& points, NeighbourCounts
   NeighbourLists lists;
   lists.start.assign(points.size() + 1, 0);
   if (points.empty()) return lists;
-  PointGrid grid = buildPointGrid(points, 2.0);
-  Search search{points, grid, {}, {}};
+  KdTree tree = buildKdTree(points, LEAF_SIZE);
+  Search search{points, tree, 0, Point{}, {}, {}, 0};
   search.nearest.capacity = static_cast<std::size_t>(counts.nearest);
   for (BestList& q : search.quadrants) q.capacity = static_cast<std::size_t>(counts.perQuadrant);
   lists.ids.reserve(points.size() * static_cast<std::size_t>(counts.nearest + 2));

@@ -106,7 +106,10 @@ std::size_t removeCrossings(LocalSearch& search) {
   search.epsilon = savedEpsilon * 1e-2;
   for (std::size_t round = 0; round < ROUNDS; ++round) {
     std::vector<EdgePair> pairs = findConflicts(*search.points, t.order, MOST_PAIRS);
-    if (pairs.empty()) break;
+    if (pairs.empty()) {
+      search.epsilon = savedEpsilon;
+      return 0;
+    }
     std::vector<std::pair<NodeEdge, NodeEdge>> work;
     Partners partners;
     for (const EdgePair& p : pairs) {
