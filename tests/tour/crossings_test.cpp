@@ -1,5 +1,6 @@
 #include "tour/crossings.hpp"
 #include "tour/orientation.hpp"
+#include "tour/random.hpp"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,29 @@ TEST(Crossings, CountsAStarPolygon) {
     corners.push_back({std::cos(k * 2 * std::numbers::pi / 5), std::sin(k * 2 * std::numbers::pi / 5)});
   EXPECT_EQ(findConflicts(corners, {0, 2, 4, 1, 3}, 100).size(), 5u);
   EXPECT_EQ(findConflicts(corners, {0, 2, 4, 1, 3}, 3).size(), 3u);
+}
+
+TEST(Crossings, AgreesWithTestingEveryPair) {
+  // Random tours of random points, with repeated places and shared lines: the partitioned search
+  // must find exactly the pairs that testing every pair finds.
+  Random random{17};
+  for (int round = 0; round < 4; ++round) {
+    std::vector<Point> points(150);
+    for (Point& p : points) p = {double(randomBelow(random, 40)), double(randomBelow(random, 40))};
+    std::vector<std::int32_t> order(points.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::int32_t>(k);
+    auto n = static_cast<std::int32_t>(order.size());
+    auto at = [&](std::int32_t k) { return points[std::size_t(order[std::size_t(k % n)])]; };
+    std::size_t expected = 0;
+    for (std::int32_t e = 0; e < n; ++e) {
+      if (foldsBack(at(e), at(e + 1), at(e + 2))) ++expected;
+      for (std::int32_t f = e + 2; f < n; ++f) {
+        if (e == 0 && f == n - 1) continue;
+        if (segmentsConflict(at(e), at(e + 1), at(f), at(f + 1))) ++expected;
+      }
+    }
+    EXPECT_EQ(findConflicts(points, order, 1000000).size(), expected) << round;
+  }
 }
 
 } // namespace
