@@ -55,21 +55,17 @@ Collect collectValue(std::string_view line, std::size_t start, double& value) {
 
 // " %20.20s...                \r": the piece's first 20 bytes, right-aligned in 20 columns.
 void printPieceProgress(OutputBuffer& out, std::string_view piece) {
-  std::size_t shown = piece.size() < 20 ? piece.size() : 20;
   char* p = reserveOutput(out, 64);
   *p++ = ' ';
-  std::memset(p, ' ', 20 - shown);
-  p += 20 - shown;
-  std::memcpy(p, piece.data(), shown);
-  p += shown;
+  if (piece.size() >= 20) {
+    std::memcpy(p, piece.data(), 20); // the usual piece: one fixed-size copy
+  } else {
+    std::memset(p, ' ', 20 - piece.size());
+    std::memcpy(p + 20 - piece.size(), piece.data(), piece.size());
+  }
+  p += 20;
   static constexpr std::string_view tail = "...                \r";
-  std::memcpy(p, tail.data(), tail.size());
-  advanceOutput(out, p + tail.size());
-}
-
-char* putLiteral(char* p, std::string_view text) {
-  std::memcpy(p, text.data(), text.size());
-  return p + text.size();
+  advanceOutput(out, putLiteral(p, tail));
 }
 
 // " pos.: %7.3f %7.3f / rad.: %7.3f             \r"

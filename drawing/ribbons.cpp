@@ -9,11 +9,6 @@ namespace brenvik {
 
 namespace {
 
-char* putLiteral(char* p, std::string_view text) {
-  std::memcpy(p, text.data(), text.size());
-  return p + text.size();
-}
-
 // Room for the longest ribbon line: eight numbers and their text.
 constexpr std::size_t RIBBON_LINE_ROOM = 8 * (FIXED3_MAX_CHARS + 4) + 64;
 

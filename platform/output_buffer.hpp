@@ -3,6 +3,7 @@
 // console and for the document alike; nothing is flushed per line.
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,12 @@ inline void advanceOutput(OutputBuffer& out, char* end) {
 }
 
 void putText(OutputBuffer& out, std::string_view text);
+
+// Copies text into room made by reserveOutput; returns where the next byte goes.
+inline char* putLiteral(char* p, std::string_view text) {
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
+}
 
 inline void putChar(OutputBuffer& out, char c) {
   if (out.used == out.capacity) flushOutput(out);
