@@ -1,6 +1,7 @@
 #include "tour/local_search.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace brenvik {
@@ -37,9 +38,22 @@ void queueAll(LocalSearch& s, std::initializer_list<std::int32_t> points) {
 constexpr int CHAIN_DEPTH = 12;
 constexpr std::int32_t LONGEST_TRIAL = 1000;
 
-void undoTrial(LocalSearch& s) {
-  for (auto r = s.trial.rbegin(); r != s.trial.rend(); ++r) reversePositions(*s.tour, *r);
-  s.trial.clear();
+// How many of the best open exchanges a chain tries at each of its first levels; one below those.
+constexpr std::size_t FIRST_BREADTH = 3;
+constexpr int WIDE_LEVELS = 1;
+
+struct Opening {
+  double open;
+  std::int32_t t3;
+  std::int32_t t4;
+};
+
+void undoTrialTo(LocalSearch& s, std::size_t mark, std::size_t pointsMark) {
+  while (s.trial.size() > mark) {
+    reversePositions(*s.tour, s.trial.back());
+    s.trial.pop_back();
+  }
+  s.trialPoints.resize(pointsMark);
 }
 
 void keepTrial(LocalSearch& s) {
@@ -48,48 +62,60 @@ void keepTrial(LocalSearch& s) {
   s.trial.clear();
 }
 
-// Breaks the tour edge t1-t2 and looks for t3 near t2: adding t2-t3 and breaking t3-t4 leaves a tour
-// closed by t4-t1. If that closing does not pay, the best open exchange is made for trial and the
-// chain goes on from the new edge t1-t4, while the gain so far stays positive.
-bool tryChain(LocalSearch& s, std::int32_t t1, double& change) {
+// The chain so far has broken the tour edge t1-t2 with `gain` in hand. It looks for t3 near t2:
+// adding t2-t3 and breaking t3-t4 leaves a tour closed by t4-t1. If no closing pays, the best open
+// exchanges are made for trial and the chain goes on from the new edge t1-t4, while the gain so far
+// stays positive; a trial that leads nowhere is undone.
+bool extendChain(LocalSearch& s, std::int32_t t1, std::int32_t t2, double gain, int depth, double& change) {
   ArrayTour& t = *s.tour;
+  bool t2Follows = successor(t, t1) == t2;
+  std::array<Opening, FIRST_BREADTH> best{};
+  std::size_t found = 0;
+  std::size_t breadth = depth < WIDE_LEVELS ? FIRST_BREADTH : 1;
+  for (std::int32_t t3 : neighboursOf(*s.lists, t2)) {
+    double g1 = gain - dist(s, t2, t3);
+    if (g1 <= s.epsilon) break;
+    std::int32_t t4 = t2Follows ? predecessor(t, t3) : successor(t, t3);
+    if (t3 == t1 || t4 == t2) continue;
+    double open = g1 + dist(s, t3, t4);
+    double closed = open - dist(s, t4, t1);
+    if (closed > s.epsilon) {
+      s.trial.push_back(exchangeEdges(t, t2, t1, t3, t4));
+      s.trialPoints.insert(s.trialPoints.end(), {t3, t4});
+      keepTrial(s);
+      change -= closed;
+      return true;
+    }
+    // Keeps the `breadth` largest open gains, largest first.
+    std::size_t k = std::min(found, breadth);
+    if (k == breadth && open <= best[k - 1].open) continue;
+    if (k == breadth) --k;
+    while (k > 0 && best[k - 1].open < open) {
+      best[k] = best[k - 1];
+      --k;
+    }
+    best[k] = Opening{open, t3, t4};
+    found = std::min(found + 1, breadth);
+  }
+  if (depth + 1 == CHAIN_DEPTH) return false;
+  for (std::size_t k = 0; k < found; ++k) {
+    const Opening& o = best[k];
+    if (exchangeLength(t, t2, t1, o.t3, o.t4) > s.longestTrial) continue;
+    std::size_t mark = s.trial.size(), pointsMark = s.trialPoints.size();
+    s.trial.push_back(exchangeEdges(t, t2, t1, o.t3, o.t4));
+    s.trialPoints.insert(s.trialPoints.end(), {o.t3, o.t4});
+    if (extendChain(s, t1, o.t4, o.open, depth + 1, change)) return true;
+    undoTrialTo(s, mark, pointsMark);
+  }
+  return false;
+}
+
+bool tryChain(LocalSearch& s, std::int32_t t1, double& change) {
   for (Step step : {Step{true}, Step{false}}) {
-    std::int32_t t2 = stepFrom(t, t1, step);
-    double gain = dist(s, t1, t2);
+    std::int32_t t2 = stepFrom(*s.tour, t1, step);
     s.trial.clear();
     s.trialPoints.assign({t1, t2});
-    for (int depth = 0; depth < CHAIN_DEPTH; ++depth) {
-      bool t2Follows = successor(t, t1) == t2;
-      std::int32_t bestT3 = -1, bestT4 = -1;
-      double bestOpen = 0;
-      for (std::int32_t t3 : neighboursOf(*s.lists, t2)) {
-        double g1 = gain - dist(s, t2, t3);
-        if (g1 <= s.epsilon) break;
-        std::int32_t t4 = t2Follows ? predecessor(t, t3) : successor(t, t3);
-        if (t3 == t1 || t4 == t2) continue;
-        double open = g1 + dist(s, t3, t4);
-        double closed = open - dist(s, t4, t1);
-        if (closed > s.epsilon) {
-          s.trial.push_back(exchangeEdges(t, t2, t1, t3, t4));
-          s.trialPoints.insert(s.trialPoints.end(), {t3, t4});
-          keepTrial(s);
-          change -= closed;
-          return true;
-        }
-        if (open > bestOpen) {
-          bestOpen = open;
-          bestT3 = t3;
-          bestT4 = t4;
-        }
-      }
-      if (bestT3 < 0 || depth + 1 == CHAIN_DEPTH) break;
-      if (exchangeLength(t, t2, t1, bestT3, bestT4) > s.longestTrial) break;
-      s.trial.push_back(exchangeEdges(t, t2, t1, bestT3, bestT4));
-      s.trialPoints.insert(s.trialPoints.end(), {bestT3, bestT4});
-      gain = bestOpen;
-      t2 = bestT4;
-    }
-    undoTrial(s);
+    if (extendChain(s, t1, t2, dist(s, t1, t2), 0, change)) return true;
   }
   return false;
 }
@@ -106,14 +132,6 @@ bool inSegment(const Segment& g, std::int32_t v) {
   return v == g.first || v == g.last || v == g.middle;
 }
 
-// Moves the segment between x and y (y following x in direction `step`), reversed or not.
-void moveSegment(LocalSearch& s, const Segment& g, std::int32_t x, std::int32_t y, bool reversed) {
-  exchange(s, g.before, g.first, x, y);
-  exchange(s, g.before, x, g.after, g.last);
-  if (!reversed && g.first != g.last) exchange(s, x, g.last, g.first, y);
-  queueAll(s, {g.before, g.after, g.first, g.last, x, y});
-}
-
 // Tries to put the segment between x and y, where y follows x in the segment's direction.
 bool tryInsertion(LocalSearch& s, const Segment& g, std::int32_t x, std::int32_t y, double removal,
                   double& change) {
@@ -123,7 +141,7 @@ bool tryInsertion(LocalSearch& s, const Segment& g, std::int32_t x, std::int32_t
   double forwardCost = g.first == g.last ? reversedCost : dist(s, x, g.first) + dist(s, g.last, y) - xy;
   double cost = std::min(reversedCost, forwardCost);
   if (cost - removal >= -s.epsilon) return false;
-  moveSegment(s, g, x, y, reversedCost <= forwardCost);
+  movePath(s, TourPath{g.before, g.first, g.last, g.after}, x, y, reversedCost <= forwardCost);
   change += cost - removal;
   return true;
 }
@@ -176,6 +194,13 @@ void startLocalSearch(LocalSearch& search, const std::vector<Point>& points, con
   search.queued.assign(points.size(), 0);
   search.head = 0;
   search.count = 0;
+}
+
+void movePath(LocalSearch& s, const TourPath& path, std::int32_t x, std::int32_t y, bool reversed) {
+  exchange(s, path.before, path.first, x, y);
+  exchange(s, path.before, x, path.after, path.last);
+  if (!reversed && path.first != path.last) exchange(s, x, path.last, path.first, y);
+  queueAll(s, {path.before, path.after, path.first, path.last, x, y});
 }
 
 void queuePoint(LocalSearch& search, std::int32_t v) {

@@ -34,6 +34,19 @@ void startLocalSearch(LocalSearch& search, const std::vector<Point>& points, con
 
 void queuePoint(LocalSearch& search, std::int32_t v);
 
+// A path of the tour from `first` to `last`, with the points just outside its two ends.
+struct TourPath {
+  std::int32_t before;
+  std::int32_t first;
+  std::int32_t last;
+  std::int32_t after;
+};
+
+// Moves the path between x and y, reversed or not, and queues the points it touched. y follows x in
+// the direction that runs from `before` to `first`; neither lies on the path, x is not `after` and y
+// is not `before`.
+void movePath(LocalSearch& search, const TourPath& path, std::int32_t x, std::int32_t y, bool reversed);
+
 // Applies improving moves until the queue is empty; returns the change in length (zero or negative).
 double improveTour(LocalSearch& search);
 

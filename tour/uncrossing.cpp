@@ -1,6 +1,7 @@
 #include "tour/uncrossing.hpp"
 
 #include "tour/crossings.hpp"
+#include "tour/orientation.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -66,6 +67,51 @@ bool exchangeIfShorter(LocalSearch& s, NodeEdge e, NodeEdge f, NodeEdge& madeE, 
   return true;
 }
 
+Point pointOf(const LocalSearch& s, std::int32_t v) {
+  return (*s.points)[static_cast<std::size_t>(v)];
+}
+
+// v lies on the segment a-b and is neither end.
+bool strictlyInside(Point a, Point b, Point v) {
+  if (orientation(a, b, v) != 0) return false;
+  bool useX = a.x != b.x;
+  double low = useX ? std::min(a.x, b.x) : std::min(a.y, b.y),
+         high = useX ? std::max(a.x, b.x) : std::max(a.y, b.y);
+  double at = useX ? v.x : v.y;
+  return low < at && at < high;
+}
+
+// Two edges overlap along one line and exchanging them saves nothing: the dots of one lie on the other.
+// Moving a run of such dots into the other edge costs nothing there and saves where the run was, unless
+// the tour goes straight on at both of its ends.
+bool moveRunIntoEdge(LocalSearch& s, NodeEdge host, NodeEdge other) {
+  const ArrayTour& t = *s.tour;
+  Point a = pointOf(s, host.from), b = pointOf(s, host.to);
+  for (std::int32_t v : {other.from, other.to}) {
+    if (!strictlyInside(a, b, pointOf(s, v))) continue;
+    for (bool forward : {true, false}) {
+      auto ahead = [&](std::int32_t u) { return forward ? successor(t, u) : predecessor(t, u); };
+      auto behind = [&](std::int32_t u) { return forward ? predecessor(t, u) : successor(t, u); };
+      // The host's ends are not inside it, so the run stops before reaching them.
+      std::int32_t last = v;
+      while (strictlyInside(a, b, pointOf(s, ahead(last)))) last = ahead(last);
+      TourPath path{behind(v), v, last, ahead(last)};
+      std::int32_t x = host.from, y = host.to;
+      if (ahead(x) != y) std::swap(x, y);
+      if (path.before == path.after || x == path.after || y == path.before) continue;
+      double removal = dist(s, path.before, v) + dist(s, last, path.after) - dist(s, path.before, path.after);
+      double xy = dist(s, x, y);
+      double reversedCost = dist(s, x, last) + dist(s, v, y) - xy;
+      double forwardCost = dist(s, x, v) + dist(s, last, y) - xy;
+      if (std::min(reversedCost, forwardCost) - removal < 0) {
+        movePath(s, path, x, y, reversedCost <= forwardCost);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // Works through the conflicts found in one search; true if anything changed.
 bool resolve(LocalSearch& s, std::vector<std::pair<NodeEdge, NodeEdge>> work, Partners& partners) {
   ArrayTour& t = *s.tour;
@@ -88,6 +134,11 @@ bool resolve(LocalSearch& s, std::vector<std::pair<NodeEdge, NodeEdge>> work, Pa
       }
       partners[keyOf(madeE)] = near;
       partners[keyOf(madeF)] = std::move(near);
+      continue;
+    }
+    if (moveRunIntoEdge(s, e, f) || moveRunIntoEdge(s, f, e)) {
+      improveTour(s);
+      changed = true;
       continue;
     }
     for (std::int32_t v : {e.from, e.to, f.from, f.to}) queuePoint(s, v);
