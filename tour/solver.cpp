@@ -16,6 +16,7 @@ namespace brenvik {
 
 namespace {
 
+// Eight nearest and two per quadrant: shorter lists end measurably longer, longer ones only cost time.
 constexpr NeighbourCounts CANDIDATES{8, 2};
 
 // How often the improvement loop looks at the clock and reports, in kicks.
