@@ -4,8 +4,10 @@
 # Builds the release preset, then solves each instance with --quick and with a time budget, checks
 # every tour file with --check, and prints one table row per run: seconds, length, the optimum (or
 # for random dots 0.7135 sqrt(n A), the length the best tours of large random sets reach), % above,
-# crossings and peak memory. Environment: TSPLIB_DIR (default ../shared/tsplib), SECONDS_TSPLIB
-# (default 60), SECONDS_RANDOM (default 120), RANDOM_DOTS (default 254999).
+# crossings and peak memory. The processor seconds beside the wall-clock ones show how much a busy
+# machine stretched a run. Environment: TSPLIB_DIR (default ../shared/tsplib), SECONDS_TSPLIB
+# (default 60), SECONDS_RANDOM (default 120), RANDOM_DOTS (default 254999), QUICK_ONLY=1 (skip the
+# timed runs).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,8 +34,8 @@ random_dot_file() {
 
 optimum_of() { awk -v f="$1.tsp" '$1 == f { print $4 }' "$tsplib/LENGTHS.txt"; }
 
-printf '%-10s %7s %-8s %8s %14s %14s %8s %9s %6s %8s\n' \
-  instance n mode seconds length optimum/target '% above' crossings check 'peak MiB'
+printf '%-10s %7s %-8s %8s %8s %14s %14s %8s %9s %6s %8s\n' \
+  instance n mode seconds 'cpu s' length optimum/target '% above' crossings check 'peak MiB'
 
 # run NAME FILE REFERENCE MODE OPTIONS...
 run() {
@@ -41,17 +43,18 @@ run() {
   shift 4
   local tour=$work/$name.cyc
   /usr/bin/time -v -o "$work/time.txt" "$program" "$@" "$file" "$tour" 2>"$work/summary.txt"
-  local summary peak n length crossings seconds check
+  local summary peak cpu n length crossings seconds check
   summary=$(tail -n 1 "$work/summary.txt")
   peak=$(awk -F': ' '/Maximum resident set size/ { printf "%.0f", $2 / 1024 }' "$work/time.txt")
+  cpu=$(awk -F': ' '/(User|System) time/ { sum += $2 } END { print sum }' "$work/time.txt")
   n=$(sed -E 's/^brenvik-tour: ([0-9]+) dots.*/\1/' <<<"$summary")
   length=$(sed -E 's/.*length ([0-9.]+),.*/\1/' <<<"$summary")
   crossings=$(sed -E 's/.* ([0-9]+) crossings.*/\1/' <<<"$summary")
   seconds=$(sed -E 's/.*, ([0-9.]+) s$/\1/' <<<"$summary")
   check=$("$program" --check "$tour" "$file" >/dev/null 2>&1 && echo ok || echo FAILED)
-  awk -v name="$name" -v n="$n" -v mode="$mode" -v s="$seconds" -v len="$length" -v ref="$reference" \
-    -v c="$crossings" -v check="$check" -v peak="$peak" 'BEGIN {
-      printf "%-10s %7d %-8s %8.2f %14.0f %14.0f %8.2f %9d %6s %8d\n", name, n, mode, s, len, ref,
+  awk -v name="$name" -v n="$n" -v mode="$mode" -v s="$seconds" -v cpu="$cpu" -v len="$length" \
+    -v ref="$reference" -v c="$crossings" -v check="$check" -v peak="$peak" 'BEGIN {
+      printf "%-10s %7d %-8s %8.2f %8.2f %14.0f %14.0f %8.2f %9d %6s %8d\n", name, n, mode, s, cpu, len, ref,
              100 * (len - ref) / ref, c, check, peak }'
 }
 
@@ -64,6 +67,7 @@ run random100k "$work/random100k.svg" "$(awk -v n=100000 -v s=$side 'BEGIN { pri
 random_dot_file "$random_dots" 2 "$work/random.svg"
 random_target=$(awk -v n="$random_dots" -v s=$side 'BEGIN { print 0.7135 * sqrt(n * s * s) }')
 run random "$work/random.svg" "$random_target" quick --quick
+[[ ${QUICK_ONLY:-} == 1 ]] && exit 0
 for name in usa13509 d15112 pla85900; do
   run "$name" "$tsplib/$name.tsp" "$(optimum_of "$name")" "${seconds_tsplib}s" --seconds "$seconds_tsplib"
 done
