@@ -20,20 +20,31 @@ bool closer(const Candidate& a, const Candidate& b) {
   return a.squared < b.squared || (a.squared == b.squared && a.id < b.id);
 }
 
-// The `capacity` closest candidates seen so far, kept sorted.
+// The longest list a search keeps; longer requests are cut to it.
+constexpr std::size_t MOST_KEPT = 16;
+
+// The `capacity` closest candidates seen so far, kept sorted in place: this runs for every point
+// a search looks at.
 struct BestList {
-  std::vector<Candidate> items;
+  std::array<Candidate, MOST_KEPT> items;
+  std::size_t size = 0;
   std::size_t capacity = 0;
 
-  bool full() const { return items.size() == capacity; }
-  double worst() const { return items.back().squared; }
+  bool full() const { return size == capacity; }
+  double worst() const { return items[size - 1].squared; }
+  const Candidate* begin() const { return items.data(); }
+  const Candidate* end() const { return items.data() + size; }
 };
 
 void offer(BestList& list, Candidate c) {
   if (list.capacity == 0) return;
-  if (list.full() && !closer(c, list.items.back())) return;
-  if (list.full()) list.items.pop_back();
-  list.items.insert(std::upper_bound(list.items.begin(), list.items.end(), c, closer), c);
+  if (list.full() && !closer(c, list.items[list.size - 1])) return;
+  std::size_t k = list.full() ? list.size - 1 : list.size++;
+  while (k > 0 && closer(c, list.items[k - 1])) {
+    list.items[k] = list.items[k - 1];
+    --k;
+  }
+  list.items[k] = c;
 }
 
 int quadrantOf(Point from, Point to) {
@@ -63,7 +74,7 @@ struct Search {
 
 // The squared distance within which a point could still enter one of the lists.
 double searchRadius(const Search& s) {
-  if (!s.nearest.full() || s.nearest.items.empty()) return std::numeric_limits<double>::infinity();
+  if (!s.nearest.full() || s.nearest.size == 0) return std::numeric_limits<double>::infinity();
   double radius = s.nearest.worst();
   double giveUp = QUADRANT_REACH * QUADRANT_REACH * s.nearest.worst();
   for (const BestList& q : s.quadrants) {
@@ -107,14 +118,14 @@ void searchNode(Search& s, std::int32_t index, double squared, std::array<double
 void collectFor(Search& s, std::int32_t self, std::vector<Candidate>& found) {
   s.self = self;
   s.from = s.points[static_cast<std::size_t>(self)];
-  s.nearest.items.clear();
-  for (BestList& q : s.quadrants) q.items.clear();
+  s.nearest.size = 0;
+  for (BestList& q : s.quadrants) q.size = 0;
   s.radius = std::numeric_limits<double>::infinity();
   searchNode(s, 0, 0, {0, 0});
-  found.assign(s.nearest.items.begin(), s.nearest.items.end());
-  double giveUp = s.nearest.items.empty() ? 0 : QUADRANT_REACH * QUADRANT_REACH * s.nearest.worst();
+  found.assign(s.nearest.begin(), s.nearest.end());
+  double giveUp = s.nearest.size == 0 ? 0 : QUADRANT_REACH * QUADRANT_REACH * s.nearest.worst();
   for (const BestList& q : s.quadrants) {
-    for (const Candidate& c : q.items) {
+    for (const Candidate& c : q) {
       if (c.squared <= giveUp) found.push_back(c);
     }
   }
@@ -132,8 +143,9 @@ NeighbourLists buildNeighbours(const std::vector<Point>& points, NeighbourCounts
   if (points.empty()) return lists;
   KdTree tree = buildKdTree(points, LEAF_SIZE);
   Search search{points, tree, 0, Point{}, {}, {}, 0};
-  search.nearest.capacity = static_cast<std::size_t>(counts.nearest);
-  for (BestList& q : search.quadrants) q.capacity = static_cast<std::size_t>(counts.perQuadrant);
+  search.nearest.capacity = std::min(static_cast<std::size_t>(counts.nearest), MOST_KEPT);
+  for (BestList& q : search.quadrants)
+    q.capacity = std::min(static_cast<std::size_t>(counts.perQuadrant), MOST_KEPT);
   lists.ids.reserve(points.size() * static_cast<std::size_t>(counts.nearest + 2));
   std::vector<Candidate> found;
   for (std::size_t i = 0; i < points.size(); ++i) {
