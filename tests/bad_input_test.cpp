@@ -265,19 +265,37 @@ TEST(BadInput, NamesThatLeadNowhere) {
   for (const Case& c : cases) check(c);
 }
 
-// The run cannot create its document beside the target: a folder the user may not write to.
-TEST(BadInput, AnOutputFolderThatRefusesWrites) {
-  Sandbox box;
+// Permissions that refuse the user, with root's rights given up for the run: an input it may not read,
+// or a folder where it may not create the document beside the earlier one.
+TEST(BadInput, PermissionsThatRefuseTheUser) {
+  struct Refusal {
+    const char* name;
+    const char* unreadable; // the file without any permission, or none
+    std::string console;
+  };
+  const std::string drawing = opened() + dotsProgress(THREE) + drawingStart("t.cyc");
+  const Refusal refusals[] = {
+      {"a dot file the user may not read", "d.svg", opened() + " file d.svg not valid...\n\n"},
+      {"a tour the user may not read", "t.cyc", drawing + " file t.cyc not valid...\n\n"},
+      {"a folder that refuses new files", nullptr, drawing + "svg problem...\n"},
+  };
   const Files files = {
       {"d.svg", THREE_DOTS}, {"t.cyc", "0\n1\n2\n"}, {"tsp_art.svg", "an earlier drawing\n"}};
-  for (const auto& [name, bytes] : files) writeFile(box.dir / name, bytes);
-  fs::permissions(box.dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  RunResult result = box.run({"d.svg", "t.cyc"}, {.fileSize = std::nullopt, .unprivileged = true});
-  fs::permissions(box.dir, fs::perms::owner_all);
-  EXPECT_EQ(result.console, opened() + dotsProgress(THREE) + drawingStart("t.cyc") + "svg problem...\n");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(box.contents(), files);
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    Sandbox box;
+    for (const auto& [name, bytes] : files) writeFile(box.dir / name, bytes);
+    if (r.unreadable) fs::permissions(box.dir / r.unreadable, fs::perms::none);
+    fs::permissions(box.dir, readOnly);
+    RunResult result = box.run({"d.svg", "t.cyc"}, {.fileSize = std::nullopt, .unprivileged = true});
+    fs::permissions(box.dir, fs::perms::owner_all);
+    if (r.unreadable) fs::permissions(box.dir / r.unreadable, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(result.console, r.console);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(box.contents(), files);
+  }
 }
 
 // A disk that fills up while the document is written: with room for every byte but the last, or for
