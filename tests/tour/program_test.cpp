@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace brenvik {
 namespace {
@@ -22,10 +23,12 @@ struct Outcome {
   std::string err;
 };
 
-// A fresh folder per test, removed afterwards; the program runs inside it.
+// A fresh folder per test and process (builds may run the suite side by side), removed afterwards;
+// the program runs inside it.
 struct Folder {
   fs::path root;
-  explicit Folder(const std::string& name) : root(fs::path(::testing::TempDir()) / ("brenvik_tour_" + name)) {
+  explicit Folder(const std::string& name)
+      : root(fs::path(::testing::TempDir()) / ("brenvik_tour_" + std::to_string(::getpid()) + "_" + name)) {
     fs::remove_all(root);
     fs::create_directories(root);
   }
