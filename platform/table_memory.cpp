@@ -1,9 +1,30 @@
 #include "platform/table_memory.hpp"
 
 #include <cstdint>
+#include <cstdlib>
 #include <sys/mman.h>
 
+// Under AddressSanitizer the table comes from the heap instead, so that every index into it is checked.
+#if defined(__SANITIZE_ADDRESS__)
+#define BRENVIK_HEAP_TABLE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRENVIK_HEAP_TABLE 1
+#endif
+#endif
+
 namespace brenvik {
+
+#ifdef BRENVIK_HEAP_TABLE
+
+void* allocateTableMemory(std::size_t bytes) {
+  return std::calloc(1, bytes);
+}
+void releaseTableMemory(void* block, std::size_t) {
+  std::free(block);
+}
+
+#else
 
 namespace {
 
@@ -34,5 +55,7 @@ void* allocateTableMemory(std::size_t bytes) {
 void releaseTableMemory(void* block, std::size_t bytes) {
   if (block) ::munmap(block, hugeRounded(bytes));
 }
+
+#endif
 
 } // namespace brenvik

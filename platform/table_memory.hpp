@@ -1,6 +1,6 @@
 #pragma once
-// Memory for a large table that is filled from the front: zero-filled and faulted in by one request,
-// which costs far less than one page fault per page as the table fills.
+// Memory for a large table that is filled from the front, zero-filled. First touches of fresh memory
+// are costly, so it comes in huge pages where the host offers them.
 
 #include <cstddef>
 
