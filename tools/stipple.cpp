@@ -2,9 +2,11 @@
 // reads, and optionally a closed tour through the dots. Everything is deterministic: the same
 // arguments give the same bytes on every run.
 
+#include "format/whole_text.hpp"
+#include "math/random.hpp"
+
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +17,10 @@
 #include <vector>
 
 namespace {
+
+using brenvik::parseWholeText;
+using brenvik::Random;
+using brenvik::seedRandom;
 
 constexpr double CANVAS_WIDTH = 600.0;
 constexpr double CANVAS_HEIGHT = 450.0;
@@ -45,43 +51,6 @@ struct Dot {
   double y;
   double r;
 };
-
-// xoshiro256** seeded by splitmix64: the standard library's distributions differ between
-// implementations, so the tool draws its own numbers to stay byte-identical everywhere.
-struct Random {
-  std::uint64_t s[4];
-};
-
-std::uint64_t splitMix(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
-}
-
-Random seedRandom(std::uint64_t seed) {
-  Random random;
-  for (std::uint64_t& word : random.s) word = splitMix(seed);
-  return random;
-}
-
-std::uint64_t nextBits(Random& random) {
-  std::uint64_t* s = random.s;
-  const std::uint64_t result = std::rotl(s[1] * 5, 7) * 9;
-  const std::uint64_t t = s[1] << 17;
-  s[2] ^= s[0];
-  s[3] ^= s[1];
-  s[1] ^= s[2];
-  s[0] ^= s[3];
-  s[2] ^= t;
-  s[3] = std::rotl(s[3], 45);
-  return result;
-}
-
-// Uniform in [0, 1).
-double nextUnit(Random& random) {
-  return static_cast<double>(nextBits(random) >> 11) * 0x1.0p-53;
-}
 
 double clamp01(double v) {
   return std::clamp(v, 0.0, 1.0);
@@ -494,11 +463,6 @@ void printUsage() {
              stderr);
 }
 
-template <typename Number> bool parseNumber(std::string_view text, Number& value) {
-  auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return result.ec == std::errc{} && result.ptr == text.data() + text.size();
-}
-
 std::optional<Options> parseArguments(int argc, char** argv) {
   Options options;
   std::vector<std::string_view> positional;
@@ -515,10 +479,10 @@ std::optional<Options> parseArguments(int argc, char** argv) {
       else
         return std::nullopt;
     } else if (arg == "--seed") {
-      if (!parseNumber(argv[++a], options.seed)) return std::nullopt;
+      if (!parseWholeText(argv[++a], options.seed)) return std::nullopt;
     } else if (arg == "--relax") {
       int steps = 0;
-      if (!parseNumber(argv[++a], steps) || steps < 0) return std::nullopt;
+      if (!parseWholeText(argv[++a], steps) || steps < 0) return std::nullopt;
       options.relaxSteps = steps;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return std::nullopt;
@@ -527,7 +491,7 @@ std::optional<Options> parseArguments(int argc, char** argv) {
     }
   }
   if (positional.size() < 2 || positional.size() > 3) return std::nullopt;
-  if (!parseNumber(positional[0], options.count) || options.count == 0 || options.count > UINT32_MAX)
+  if (!parseWholeText(positional[0], options.count) || options.count == 0 || options.count > UINT32_MAX)
     return std::nullopt;
   options.dotPath = positional[1];
   if (positional.size() == 3) options.tourPath = positional[2];

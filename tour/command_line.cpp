@@ -1,6 +1,7 @@
 #include "tour/command_line.hpp"
 
-#include <charconv>
+#include "format/whole_text.hpp"
+
 #include <cmath>
 #include <cstddef>
 
@@ -8,26 +9,21 @@ namespace brenvik {
 
 namespace {
 
-template <typename Number> bool readWhole(std::string_view text, Number& value) {
-  if (text.empty()) return false;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
-}
-
 std::optional<std::string> setOption(CommandLine& line, std::string_view name, std::string_view value) {
   if (name == "--seconds") {
     double seconds = 0;
-    if (!readWhole(value, seconds) || !std::isfinite(seconds) || seconds < 0)
+    if (!parseWholeText(value, seconds) || !std::isfinite(seconds) || seconds < 0)
       return "--seconds needs a number of seconds, not \"" + std::string(value) + "\"";
     line.solve.seconds = seconds;
   } else if (name == "--iterations") {
     std::int64_t iterations = 0;
-    if (!readWhole(value, iterations) || iterations < 0)
+    if (!parseWholeText(value, iterations) || iterations < 0)
       return "--iterations needs a whole number, not \"" + std::string(value) + "\"";
     line.solve.iterations = iterations;
   } else if (name == "--seed") {
     std::uint64_t seed = 0;
-    if (!readWhole(value, seed)) return "--seed needs a whole number, not \"" + std::string(value) + "\"";
+    if (!parseWholeText(value, seed))
+      return "--seed needs a whole number, not \"" + std::string(value) + "\"";
     line.solve.seed = seed;
   } else {
     line.action = Action::check;

@@ -3,8 +3,8 @@
 // surroundings, and the result is kept only when the tour got shorter; otherwise every reversal since
 // the kick is undone.
 
+#include "math/random.hpp"
 #include "tour/local_search.hpp"
-#include "tour/random.hpp"
 
 #include <cstdint>
 #include <functional>

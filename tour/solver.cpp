@@ -46,7 +46,7 @@ Solution solveDistinct(const std::vector<Point>& points, const SolveOptions& opt
 
   if (!options.quick) {
     progress("improve", length);
-    Random random{options.seed};
+    Random random = seedRandom(options.seed);
     auto began = std::chrono::steady_clock::now();
     auto keepGoing = [&](std::int64_t kicks, double change) {
       if (options.iterations && kicks >= *options.iterations) return false;

@@ -1,8 +1,8 @@
 #include "tour/tsplib_reader.hpp"
 
 #include "dots/position_table.hpp"
+#include "format/whole_text.hpp"
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,12 +39,6 @@ std::string_view takeWord(std::string_view& line) {
   return word;
 }
 
-template <typename Number> bool readNumber(std::string_view word, Number& value) {
-  if (word.empty()) return false;
-  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return error == std::errc() && end == word.data() + word.size();
-}
-
 Failure instanceFailure(std::string_view fileName, std::string_view problem) {
   std::string message(fileName);
   message += ": ";
@@ -74,7 +68,7 @@ Failure readHeaderLine(std::string_view line, std::string_view fileName, Header&
                                            " is not supported (EUC_2D and CEIL_2D are)");
     }
   } else if (key == "DIMENSION") {
-    if (!readNumber(value, header.dimension) || header.dimension < 0)
+    if (!parseWholeText(value, header.dimension) || header.dimension < 0)
       return instanceFailure(fileName, "DIMENSION is not a number");
   }
   return std::nullopt;
@@ -109,9 +103,9 @@ Failure parseTsplib(std::string_view text, std::string_view fileName, Instance& 
     std::string_view rest = line;
     std::int64_t id = 0;
     // The section ends at EOF or at the next section's keyword.
-    if (!readNumber(takeWord(rest), id)) break;
+    if (!parseWholeText(takeWord(rest), id)) break;
     Point p{};
-    if (!readNumber(takeWord(rest), p.x) || !readNumber(takeWord(rest), p.y) || !trim(rest).empty())
+    if (!parseWholeText(takeWord(rest), p.x) || !parseWholeText(takeWord(rest), p.y) || !trim(rest).empty())
       return instanceFailure(fileName, "bad coordinate line \"" + std::string(line) + "\"");
     if (id < 1 || id > mostNodes) return instanceFailure(fileName, "node number out of range");
     auto index = static_cast<std::size_t>(id - 1);

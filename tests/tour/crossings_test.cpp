@@ -1,6 +1,6 @@
+#include "math/random.hpp"
 #include "tour/crossings.hpp"
 #include "tour/orientation.hpp"
-#include "tour/random.hpp"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ TEST(Crossings, CountsAStarPolygon) {
 TEST(Crossings, AgreesWithTestingEveryPair) {
   // Random tours of random points, with repeated places and shared lines: the partitioned search
   // must find exactly the pairs that testing every pair finds.
-  Random random{17};
+  Random random = seedRandom(17);
   for (int round = 0; round < 4; ++round) {
     std::vector<Point> points(150);
     for (Point& p : points) p = {double(randomBelow(random, 40)), double(randomBelow(random, 40))};

@@ -1,5 +1,5 @@
+#include "math/random.hpp"
 #include "tour/neighbours.hpp"
-#include "tour/random.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TEST(Neighbours, ReachAcrossAnEmptySide) {
 }
 
 TEST(Neighbours, NearestFirstAndNeverSelf) {
-  Random random{3};
+  Random random = seedRandom(3);
   std::vector<Point> points(500);
   for (Point& p : points) p = {double(randomBelow(random, 1000)), double(randomBelow(random, 1000))};
   NeighbourLists l = buildNeighbours(points, {6, 2});

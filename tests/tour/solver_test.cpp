@@ -1,4 +1,4 @@
-#include "tour/random.hpp"
+#include "math/random.hpp"
 #include "tour/solver.hpp"
 #include "tour_expectations.hpp"
 
@@ -20,7 +20,7 @@ std::vector<std::int32_t> solve(const std::vector<Point>& points, std::int64_t i
 }
 
 std::vector<Point> randomPoints(std::size_t n, std::uint64_t seed, double side) {
-  Random random{seed};
+  Random random = seedRandom(seed);
   std::vector<Point> points(n);
   for (Point& p : points) {
     p.x = static_cast<double>(randomBelow(random, 1000000)) * side / 1e6;
