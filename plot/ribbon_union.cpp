@@ -357,14 +357,26 @@ Stitched stitch(const TileGrid& tiles, const std::vector<Paths>& pieces, std::si
 
 Paths ribbonShapes(const std::vector<Position>& stops, const RibbonSettings& settings) {
   const std::size_t n = stops.size();
+  constexpr std::size_t CHUNK = 4096;
+  const std::size_t chunks = (n + CHUNK - 1) / CHUNK;
+  const unsigned threads = std::max(1u, settings.threads);
   std::vector<Path> quads(n);
-  for (std::size_t i = 0; i < n; ++i) quads[i] = edgeQuad(settings.grid, stops[i], stops[(i + 1) % n]);
+  inParallel(chunks, threads, [&](std::size_t c) {
+    for (std::size_t i = c * CHUNK; i < std::min(n, (c + 1) * CHUNK); ++i)
+      quads[i] = edgeQuad(settings.grid, stops[i], stops[(i + 1) % n]);
+  });
+  std::vector<Path> discs(n);
+  inParallel(chunks, threads, [&](std::size_t c) {
+    for (std::size_t i = c * CHUNK; i < std::min(n, (c + 1) * CHUNK); ++i) {
+      Path disc = discPolygon(settings.grid, stops[i], settings.tolerance);
+      if (!disc.empty()) disc = visibleDisc(std::move(disc), quads[(i + n - 1) % n], quads[i]);
+      if (!disc.empty() && orientPositive(disc)) discs[i] = std::move(disc);
+    }
+  });
   Paths shapes;
   shapes.reserve(2 * n);
   for (std::size_t i = 0; i < n; ++i) {
-    Path disc = discPolygon(settings.grid, stops[i], settings.tolerance);
-    if (!disc.empty()) disc = visibleDisc(std::move(disc), quads[(i + n - 1) % n], quads[i]);
-    if (!disc.empty() && orientPositive(disc)) shapes.push_back(std::move(disc));
+    if (!discs[i].empty()) shapes.push_back(std::move(discs[i]));
     if (!quads[i].empty()) shapes.push_back(std::move(quads[i]));
   }
   return shapes;
