@@ -14,15 +14,106 @@ using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
 
-// The outline and its inward offsets, outermost first.
+// The outline's edges in a grid of square cells, to tell how near a point comes to the outline.
+struct EdgeCells {
+  cInt x0 = 0;
+  cInt y0 = 0;
+  cInt side = 1;
+  std::int64_t columns = 1;
+  std::int64_t rows = 1;
+  std::vector<std::size_t> start;
+  std::vector<std::pair<IntPoint, IntPoint>> edges;
+};
+
+EdgeCells buildEdgeCells(const Paths& outline, double reach) {
+  EdgeCells cells;
+  cInt x1 = std::numeric_limits<cInt>::min();
+  cInt y1 = std::numeric_limits<cInt>::min();
+  cells.x0 = std::numeric_limits<cInt>::max();
+  cells.y0 = std::numeric_limits<cInt>::max();
+  for (const Path& ring : outline)
+    for (const IntPoint& p : ring) {
+      cells.x0 = std::min(cells.x0, p.X);
+      cells.y0 = std::min(cells.y0, p.Y);
+      x1 = std::max(x1, p.X);
+      y1 = std::max(y1, p.Y);
+    }
+  const double width = static_cast<double>(x1 - cells.x0) + 1;
+  const double height = static_cast<double>(y1 - cells.y0) + 1;
+  const double side = std::max({reach, std::ceil(width / 2048), std::ceil(height / 2048), 1.0});
+  cells.side = static_cast<cInt>(std::ceil(side));
+  cells.columns = static_cast<std::int64_t>(std::ceil(width / static_cast<double>(cells.side)));
+  cells.rows = static_cast<std::int64_t>(std::ceil(height / static_cast<double>(cells.side)));
+  const auto count = static_cast<std::size_t>(cells.columns * cells.rows);
+  auto forCells = [&](const IntPoint& a, const IntPoint& b, auto visit) {
+    const std::int64_t c0 = (std::min(a.X, b.X) - cells.x0) / cells.side;
+    const std::int64_t c1 = (std::max(a.X, b.X) - cells.x0) / cells.side;
+    const std::int64_t r0 = (std::min(a.Y, b.Y) - cells.y0) / cells.side;
+    const std::int64_t r1 = (std::max(a.Y, b.Y) - cells.y0) / cells.side;
+    for (std::int64_t r = r0; r <= r1; ++r)
+      for (std::int64_t c = c0; c <= c1; ++c) visit(static_cast<std::size_t>(r * cells.columns + c));
+  };
+  cells.start.assign(count + 1, 0);
+  for (const Path& ring : outline)
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+      forCells(ring[j], ring[i], [&](std::size_t c) { ++cells.start[c + 1]; });
+  for (std::size_t c = 0; c < count; ++c) cells.start[c + 1] += cells.start[c];
+  cells.edges.resize(cells.start[count]);
+  std::vector<std::size_t> fill(cells.start.begin(), cells.start.end() - 1);
+  for (const Path& ring : outline)
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+      forCells(ring[j], ring[i], [&](std::size_t c) { cells.edges[fill[c]++] = {ring[j], ring[i]}; });
+  return cells;
+}
+
+double squaredSegmentDistance(const IntPoint& p, const IntPoint& a, const IntPoint& b) {
+  const double dx = static_cast<double>(b.X - a.X);
+  const double dy = static_cast<double>(b.Y - a.Y);
+  const double px = static_cast<double>(p.X - a.X);
+  const double py = static_cast<double>(p.Y - a.Y);
+  const double length = dx * dx + dy * dy;
+  const double t = length > 0 ? std::clamp((px * dx + py * dy) / length, 0.0, 1.0) : 0.0;
+  const double ex = px - t * dx;
+  const double ey = py - t * dy;
+  return ex * ex + ey * ey;
+}
+
+// True when some outline edge passes closer to `p` than `least` (which is at most the cell side).
+bool nearOutline(const EdgeCells& cells, const IntPoint& p, double least) {
+  const std::int64_t cx = (p.X - cells.x0) / cells.side;
+  const std::int64_t cy = (p.Y - cells.y0) / cells.side;
+  for (std::int64_t y = std::max<std::int64_t>(cy - 1, 0); y <= std::min(cy + 1, cells.rows - 1); ++y)
+    for (std::int64_t x = std::max<std::int64_t>(cx - 1, 0); x <= std::min(cx + 1, cells.columns - 1); ++x) {
+      const auto c = static_cast<std::size_t>(y * cells.columns + x);
+      for (std::size_t e = cells.start[c]; e < cells.start[c + 1]; ++e)
+        if (squaredSegmentDistance(p, cells.edges[e].first, cells.edges[e].second) < least * least)
+          return true;
+    }
+  return false;
+}
+
+// The outline and its inward offsets, outermost first. Round joins on a polygonal outline leave runs
+// of vertices closer than the tolerance; those are dropped. Where the ribbon is about as narrow as the
+// pen, Clipper's offset can leave slivers that are no part of the true offset, and the pen would reach
+// outside the ribbon there: a ring with a vertex nearer to the outline than half a pen (less the
+// tolerance the offset is drawn with) is left out.
 Paths penRings(const Paths& outline, double halfPen, double tolerance) {
+  const EdgeCells edges = buildEdgeCells(outline, halfPen);
+  const double least = halfPen - 2 * tolerance - 2;
   Paths rings;
   Paths current;
   ClipperLib::ClipperOffset offset(2.0, tolerance);
   offset.AddPaths(outline, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
   offset.Execute(current, -halfPen);
   while (!current.empty()) {
-    rings.insert(rings.end(), current.begin(), current.end());
+    for (const Path& ring : current) {
+      Path clean;
+      ClipperLib::CleanPolygon(ring, clean, tolerance);
+      if (clean.size() < 3) continue;
+      if (std::none_of(clean.begin(), clean.end(),
+                       [&](const IntPoint& p) { return nearOutline(edges, p, least); }))
+        rings.push_back(std::move(clean));
+    }
     offset.Clear();
     offset.AddPaths(current, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
     Paths next;

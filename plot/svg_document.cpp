@@ -9,15 +9,16 @@ namespace brenvik {
 
 namespace {
 
-// Three decimals, trailing zeros and a leading zero left out ("0.250" is ".25", "-0.5" is "-.5").
-char* writeThousandths(char* out, std::int64_t thousandths) {
+// Three decimals without trailing zeros; in path data also without a leading zero ("0.250" is ".25"
+// there, "-0.5" is "-.5").
+char* writeThousandths(char* out, std::int64_t thousandths, bool pathData) {
   char text[DECIMAL3_ROOM];
   char* end = writeDecimal3(text, static_cast<double>(thousandths) / 1000.0);
   while (end[-1] == '0') --end;
   if (end[-1] == '.') --end;
   char* begin = text;
   if (*begin == '-') *out++ = *begin++;
-  if (begin[0] == '0' && begin + 1 < end) ++begin;
+  if (pathData && begin[0] == '0' && begin + 1 < end) ++begin;
   for (; begin < end; ++begin) *out++ = *begin;
   return out;
 }
@@ -60,7 +61,7 @@ struct PathWriter {
   }
   void number(std::int64_t value) {
     char text[DECIMAL3_ROOM + 2];
-    char* end = writeThousandths(text, value);
+    char* end = writeThousandths(text, value, true);
     const bool letterBefore = last >= 'A' && last <= 'z';
     if (!letterBefore && text[0] != '-') out += ' ';
     out.append(text, end);
@@ -144,7 +145,7 @@ void writeStrokes(std::string& out, const std::vector<Stroke>& strokes, Document
 
 std::string shortNumber(double value) {
   char text[DECIMAL3_ROOM + 2];
-  return std::string(text, writeThousandths(text, thousandths(value)));
+  return std::string(text, writeThousandths(text, thousandths(value), false));
 }
 
 std::string strokeDocument(const PageLayout& layout, double pen, const std::vector<Layer>& layers,

@@ -109,19 +109,21 @@ inline std::vector<double> distanceTo(const InkMap& map, std::uint8_t value) {
 
 struct PenCheck {
   std::size_t outside = 0; // pen pixels farther than `slack` from the ribbon
-  double widestGap = 0;    // twice the largest distance from a ribbon pixel to the pen's ink, in pixels
+  double widestGap = 0;    // the widest blank stretch of the ribbon, in pixels
 };
 
-// How well pen strokes fill a ribbon: ink outside it, and the widest stretch of it left blank. Pixels
-// within `slack` of the ribbon's edge are antialiasing, not faults.
+// How well pen strokes fill a ribbon: ink outside it, and the diameter of the largest circle of
+// ribbon that the pen leaves blank. Pixels within `slack` of the ribbon's edge are antialiasing, not
+// faults.
 inline PenCheck checkPen(const InkMap& ribbon, const InkMap& pen, double slack) {
   PenCheck check;
+  InkMap covered = pen; // the pen's ink and the paper around the ribbon
+  for (std::size_t i = 0; i < covered.ink.size(); ++i) covered.ink[i] = pen.ink[i] | !ribbon.ink[i];
   const std::vector<double> toRibbon = distanceTo(ribbon, 1);
-  const std::vector<double> toPen = distanceTo(pen, 1);
-  const std::vector<double> toPaper = distanceTo(ribbon, 0);
+  const std::vector<double> toCovered = distanceTo(covered, 1);
   for (std::size_t i = 0; i < ribbon.ink.size(); ++i) {
     if (pen.ink[i] && toRibbon[i] > slack) ++check.outside;
-    if (ribbon.ink[i] && toPaper[i] > slack) check.widestGap = std::max(check.widestGap, 2 * toPen[i]);
+    if (!covered.ink[i]) check.widestGap = std::max(check.widestGap, 2 * toCovered[i]);
   }
   return check;
 }
