@@ -33,6 +33,8 @@ release=$root/build/release
 brenvik=$release/brenvik
 plot=$release/plot/brenvik-plot
 c++ -std=c++20 -O2 -I"$root" "$root/bench/plot_compare.cpp" -lpng -o "$work/plot_compare"
+c++ -std=c++20 -O2 -ffp-contract=off -I"$root" "$root/bench/plot_reference.cpp" "$release/plot/libbrenvik_plot_lib.a" \
+  "$release/libbrenvik_core.a" -lpolyclipping -lpthread -o "$work/plot_reference"
 compare=$work/plot_compare
 
 mkdir -p "$work/5000" "$work/20000" "$work/254999"
@@ -86,8 +88,8 @@ print(f"{label}\t{wall:.2f}\t{cpu:.2f}\t{mem:.0f}")
 PY
 }
 
-echo "| dots | ribbon IoU vs +w | ribbon even-odd IoU | ribbon-pen ink outside (px) | widest blank at 4x (px; pen 4.5 px) | pen-up travel | longest d (bytes) | ribbon bytes | +w bytes | line bytes | constant bytes |" >"$work/quality.md"
-echo "|---|---|---|---|---|---|---|---|---|---|---|" >>"$work/quality.md"
+echo "| dots | ribbon IoU vs +w | one exact Clipper union vs +w | ribbon vs that union | ribbon even-odd IoU | ribbon-pen ink outside (px) | widest blank at 4x (px; pen 4.5 px) | pen-up travel | longest d (bytes) | ribbon bytes | +w bytes | line bytes | constant bytes |" >"$work/quality.md"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|" >>"$work/quality.md"
 for n in 5000 20000 254999; do
   d=$work/$n
   echo "drawing $n dots ..." >&2
@@ -97,18 +99,21 @@ for n in 5000 20000 254999; do
   longest=$(longest_d "$d/ribbon.svg")
   bytes="$(stat -c %s "$d/ribbon.svg") | $(stat -c %s "$d/plus-w.svg") | $(stat -c %s "$d/line.svg") | $(stat -c %s "$d/constant.svg")"
   if [[ $n == 254999 ]]; then
-    echo "| $n | | | | | | $longest | $bytes |" >>"$work/quality.md"
+    echo "| $n | | | | | | | | $longest | $bytes |" >>"$work/quality.md"
     continue
   fi
   "$plot" --style ribbon-pen "$d/dots.svg" "$d/dots.cyc" "$d/pen.svg" 2>"$d/pen.err"
   align "$d/dots.svg" "$d/plus-w.svg" "$d/ribbon.svg" "$d/plus-w-aligned.svg"
   sed 's/<g fill="black"/<g fill-rule="evenodd" fill="black"/' "$d/ribbon.svg" >"$d/evenodd.svg"
-  for doc in ribbon plus-w-aligned evenodd pen; do rsvg-convert -z 4 -b white "$d/$doc.svg" -o "$d/$doc.png"; done
+  "$work/plot_reference" "$d/dots.svg" "$d/dots.cyc" >"$d/reference.svg"
+  for doc in ribbon plus-w-aligned evenodd pen reference; do rsvg-convert -z 4 -b white "$d/$doc.svg" -o "$d/$doc.png"; done
   iou=$("$compare" overlap "$d/ribbon.png" "$d/plus-w-aligned.png")
   evenodd=$("$compare" overlap "$d/ribbon.png" "$d/evenodd.png")
+  exact=$("$compare" overlap "$d/reference.png" "$d/plus-w-aligned.png")
+  mine=$("$compare" overlap "$d/ribbon.png" "$d/reference.png")
   read -r outside gap < <("$compare" pen "$d/ribbon.png" "$d/pen.png" 1)
   travel=$(grep -o 'pen-up [0-9.]* px' "$d/pen.err")
-  echo "| $n | $iou | $evenodd | $outside | $gap | $travel | $longest | $bytes |" >>"$work/quality.md"
+  echo "| $n | $iou | $exact | $mine | $evenodd | $outside | $gap | $travel | $longest | $bytes |" >>"$work/quality.md"
 done
 
 echo "timing 254,999 dots ($runs runs each) ..." >&2
