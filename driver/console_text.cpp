@@ -2,8 +2,6 @@
 
 #include "format/decimal_text.hpp"
 
-#include <cstring>
-
 namespace brenvik {
 
 namespace {
@@ -57,31 +55,6 @@ void sayFileName(OutputBuffer& console, std::string_view fileName) {
   putText(console, " file: ");
   putText(console, fileName);
   putChar(console, '\n');
-}
-
-void sayPieceProgress(OutputBuffer& console, std::string_view piece) {
-  char* p = reserveOutput(console, 64);
-  *p++ = ' ';
-  if (piece.size() >= 20) {
-    std::memcpy(p, piece.data(), 20); // the usual piece: one fixed-size copy
-  } else {
-    std::memset(p, ' ', 20 - piece.size());
-    std::memcpy(p + 20 - piece.size(), piece.data(), piece.size());
-  }
-  p += 20;
-  advanceOutput(console, putLiteral(p, "...                \r"));
-}
-
-void sayDotProgress(OutputBuffer& console, const Position& dot) {
-  char* p = reserveOutput(console, 3 * FIXED3_MAX_CHARS + 64);
-  p = putLiteral(p, " pos.: ");
-  p = writeFixed3Width7(p, dot.x);
-  *p++ = ' ';
-  p = writeFixed3Width7(p, dot.y);
-  p = putLiteral(p, " / rad.: ");
-  p = writeFixed3Width7(p, dot.r);
-  p = putLiteral(p, "             \r");
-  advanceOutput(console, p);
 }
 
 void sayPositionCount(OutputBuffer& console, std::int32_t count) {

@@ -4,9 +4,11 @@
 
 #include "dots/position_table.hpp"
 #include "driver/run.hpp"
+#include "format/decimal_text.hpp"
 #include "platform/output_buffer.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace brenvik {
@@ -25,9 +27,32 @@ void sayDrawingHeading(OutputBuffer& console);
 void sayFileName(OutputBuffer& console, std::string_view fileName);
 
 // The two progress lines of a dot, each ending in "\r" so that the next output overwrites it: the
-// piece it comes from (" %20.20s...") and its values (" pos.: %7.3f %7.3f / rad.: %7.3f").
-void sayPieceProgress(OutputBuffer& console, std::string_view piece);
-void sayDotProgress(OutputBuffer& console, const Position& dot);
+// piece it comes from (" %20.20s...") and its values (" pos.: %7.3f %7.3f / rad.: %7.3f"). Written for
+// every dot, so they stay here, where the scan's loop can take them in.
+inline void sayPieceProgress(OutputBuffer& console, std::string_view piece) {
+  char* p = reserveOutput(console, 64);
+  *p++ = ' ';
+  if (piece.size() >= 20) {
+    std::memcpy(p, piece.data(), 20); // the usual piece: one fixed-size copy
+  } else {
+    std::memset(p, ' ', 20 - piece.size());
+    std::memcpy(p + 20 - piece.size(), piece.data(), piece.size());
+  }
+  p += 20;
+  advanceOutput(console, putLiteral(p, "...                \r"));
+}
+
+inline void sayDotProgress(OutputBuffer& console, const Position& dot) {
+  char* p = reserveOutput(console, 3 * FIXED3_MAX_CHARS + 64);
+  p = putLiteral(p, " pos.: ");
+  p = writeFixed3Width7(p, dot.x);
+  *p++ = ' ';
+  p = writeFixed3Width7(p, dot.y);
+  p = putLiteral(p, " / rad.: ");
+  p = writeFixed3Width7(p, dot.r);
+  p = putLiteral(p, "             \r");
+  advanceOutput(console, p);
+}
 
 // " number of positions: %d", overwriting the last progress line.
 void sayPositionCount(OutputBuffer& console, std::int32_t count);
