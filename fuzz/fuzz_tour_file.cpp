@@ -90,7 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   expect((end.ending == Ending::success) == (expected == TourRead::ok), "the run's ending differs");
   if (expected == TourRead::ok) return 0;
   Run run;
-  run.tourFileName = "t.cyc";
   run.table.count = dotCount;
   std::string text;
   openCapturedOutput(run.console, text, CONSOLE_CAPACITY);

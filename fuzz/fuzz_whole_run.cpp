@@ -253,11 +253,11 @@ void checkRun(const std::uint8_t* data, std::size_t size) {
   openCapturedOutput(run.console, consoleText, CONSOLE_CAPACITY);
   const char* argv[] = {"brenvik", "dots.svg", "tour.cyc", "+w", nullptr};
   const RunEnd end = runProgram(run, ribbons ? 4 : 3, argv);
-  const long dots = run.table.count;
+  const long dotCount = run.table.count;
   closeRun(run, end);
   expect(!run.table.storage, "the dot table outlives the run");
   expect(consoleText.starts_with(consoleOpening(ribbons)), "the console opens differently");
-  const std::string closing = closingLines(end, dots);
+  const std::string closing = closingLines(end, dotCount);
   expect(consoleText.size() > closing.size() && consoleText.ends_with(closing),
          "the console does not end with the run's closing lines");
 
