@@ -45,7 +45,6 @@ RunEnd readDots(Run& run) {
 } // namespace
 
 RunEnd runProgram(Run& run, int argc, const char* const* argv) {
-  run.variableWidth = false;
   clearConsole(run.console);
   sayBanner(run.console);
   if (argc < 3) return {Ending::wrongArguments};

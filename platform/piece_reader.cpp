@@ -43,6 +43,7 @@ void openPieceMemory(PieceReader& reader, std::string_view bytes) {
   reader.begin = 0;
   reader.end = reader.capacity = bytes.size();
   reader.atEnd = true;
+  reader.error = 0;
 }
 
 // Moves the unread rest to the front of the block and appends what the file has next.
