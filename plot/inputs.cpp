@@ -2,22 +2,25 @@
 
 #include "dots/dot_scanner.hpp"
 #include "drawing/tour_reader.hpp"
-#include "format/fixed_point.hpp"
+#include "format/decimal_text.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/piece_reader.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace brenvik {
 
 namespace {
 
-// The shared readers word their messages for brenvik's console; one line is wanted here.
-std::string oneLine(std::string_view message) {
-  while (!message.empty() && message.front() == ' ') message.remove_prefix(1);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.remove_suffix(1);
-  return std::string(message);
+// One line "PATH: reason", as brenvik-tour words its failures.
+std::string fileFailure(std::string_view path, std::string_view reason) {
+  return std::string(path).append(": ").append(reason);
+}
+
+std::string systemFailure(std::string_view path, int error) {
+  return fileFailure(path, std::strerror(error));
 }
 
 std::string number(std::int64_t value) {
@@ -25,26 +28,43 @@ std::string number(std::int64_t value) {
   return std::string(text, writeInteger(text, value));
 }
 
+std::optional<std::string> dotScanFailure(DotScan scan, std::string_view fileName, int error) {
+  switch (scan) {
+  case DotScan::ok:
+    break;
+  case DotScan::unreadable:
+    return systemFailure(fileName, error);
+  case DotScan::noMatch:
+    return fileFailure(fileName, "a line that mentions circle lacks cx=\", cy=\" or r=\"");
+  case DotScan::numberTooLong:
+    return fileFailure(fileName, "a value longer than 199 characters");
+  case DotScan::tableFull:
+    return fileFailure(fileName, "more than 254999 dots");
+  }
+  return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> readPlotInput(const std::string& dotsFile, const std::string& tourFile,
                                          PlotInput& input) {
   PositionTable table;
-  if (!createPositionTable(table)) return "not enough memory for the dots";
-  if (Failure failure = readDotFile(dotsFile, table, nullptr)) return oneLine(*failure);
+  if (!createPositionTable(table)) return fileFailure(dotsFile, "not enough memory for the dots");
+  PieceReader dots;
+  if (!openPieceFile(dots, dotsFile.c_str())) return systemFailure(dotsFile, dots.error);
+  if (auto failure = dotScanFailure(scanDots(dots, table), dotsFile, dots.error)) return failure;
   PieceReader reader;
-  if (!openPieceFile(reader, tourFile.c_str())) return "cannot read the tour file " + tourFile;
+  if (!openPieceFile(reader, tourFile.c_str())) return systemFailure(tourFile, reader.error);
   TourOrder tour;
   switch (readTourEntries(reader, table.count, tour)) {
   case TourRead::ok:
     break;
   case TourRead::unreadable:
-    return "cannot read the tour file " + tourFile;
+    return systemFailure(tourFile, reader.error);
   case TourRead::lengthMismatch:
-    return "the tour " + tourFile + " has " + number(tour.n) + " entries for " + number(table.count) +
-           " dots";
+    return fileFailure(tourFile, number(tour.n) + " entries for " + number(table.count) + " dots");
   case TourRead::outOfRange:
-    return "line " + number(tour.firstBadEntry) + " of the tour " + tourFile + " names no dot";
+    return fileFailure(tourFile, "line " + number(tour.firstBadEntry) + " names no dot");
   }
   input.dotCount = table.count;
   input.stops.clear();
@@ -57,20 +77,18 @@ char* writeDecimal3(char* out, double value) {
   return writeFixed3(out, value);
 }
 
-char* writeWholeNumber(char* out, std::int64_t value) {
-  return writeInteger(out, value);
-}
-
 std::optional<std::string> writeDocumentFile(const std::string& fileName, std::string_view text) {
   ReplacementFile file;
-  if (!createReplacement(file, fileName)) return "cannot create " + fileName;
+  errno = 0;
+  if (!createReplacement(file, fileName)) return systemFailure(fileName, errno != 0 ? errno : EISDIR);
   while (!text.empty()) {
     ssize_t written = ::write(file.fd, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return "cannot write " + fileName;
+    if (written <= 0) return systemFailure(fileName, written < 0 ? errno : EIO);
     text.remove_prefix(static_cast<std::size_t>(written));
   }
-  if (!commitReplacement(file)) return "cannot write " + fileName;
+  errno = 0;
+  if (!commitReplacement(file)) return systemFailure(fileName, errno != 0 ? errno : EIO);
   return std::nullopt;
 }
 

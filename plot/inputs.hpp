@@ -26,7 +26,6 @@ inline constexpr std::size_t DECIMAL3_ROOM = 320;
 
 // `value` with three decimals, correctly rounded, as brenvik writes its numbers.
 char* writeDecimal3(char* out, double value);
-char* writeWholeNumber(char* out, std::int64_t value);
 
 // Writes `text` to `fileName` under a temporary name and renames it into place; nothing is left behind
 // on failure.

@@ -213,13 +213,14 @@ TEST(PlotProgram, FailsWithOneLine) {
     std::string err;
   };
   const std::vector<Row> rows = {
-      {"missing.svg t.cyc out.svg", 1, "brenvik-plot: file missing.svg not valid...\n"},
-      {"bad.svg t.cyc out.svg", 1, "brenvik-plot: no match svg file...\n"},
-      {"d.svg missing.cyc out.svg", 1, "brenvik-plot: cannot read the tour file missing.cyc\n"},
-      {"d.svg long.cyc out.svg", 1, "brenvik-plot: the tour long.cyc has 3 entries for 2 dots\n"},
-      {"d.svg far.cyc out.svg", 1, "brenvik-plot: line 2 of the tour far.cyc names no dot\n"},
-      {"d.svg t.cyc folder.svg", 1, "brenvik-plot: cannot create folder.svg\n"},
-      {"d.svg t.cyc nowhere/out.svg", 1, "brenvik-plot: cannot create nowhere/out.svg\n"},
+      {"missing.svg t.cyc out.svg", 1, "brenvik-plot: missing.svg: No such file or directory\n"},
+      {"bad.svg t.cyc out.svg", 1,
+       "brenvik-plot: bad.svg: a line that mentions circle lacks cx=\", cy=\" or r=\"\n"},
+      {"d.svg missing.cyc out.svg", 1, "brenvik-plot: missing.cyc: No such file or directory\n"},
+      {"d.svg long.cyc out.svg", 1, "brenvik-plot: long.cyc: 3 entries for 2 dots\n"},
+      {"d.svg far.cyc out.svg", 1, "brenvik-plot: far.cyc: line 2 names no dot\n"},
+      {"d.svg t.cyc folder.svg", 1, "brenvik-plot: folder.svg: Is a directory\n"},
+      {"d.svg t.cyc nowhere/out.svg", 1, "brenvik-plot: nowhere/out.svg: No such file or directory\n"},
       {"d.svg t.cyc", 2,
        "brenvik-plot: DOTS, TOUR and OUT.svg are needed\n"
        "usage: brenvik-plot [options] DOTS TOUR OUT.svg\n"},
