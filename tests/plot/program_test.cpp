@@ -159,7 +159,7 @@ TEST(PlotProgram, DrawsSmallCasesInEveryStyle) {
       Folder f(c.name + "_" + style);
       f.write("d.svg", dotFile(c.dots));
       f.write("t.cyc", tourFile(c.dots.size()));
-      Outcome r = f.plot("--style " + style + " --width 100mm --pen 0.5mm d.svg t.cyc out.svg");
+      Outcome r = f.plot("--style " + style + " --width 100mm --pen 2mm d.svg t.cyc out.svg");
       EXPECT_EQ(r.status, 0) << r.err;
       EXPECT_EQ(r.out, "");
       EXPECT_TRUE(oneLine(r.err)) << r.err;
@@ -309,7 +309,7 @@ TEST(PlotRendering, RibbonCoversWhatBrenvikDraws) {
     const raster::InkMap theirs = render(f, "brenvik.svg", "brenvik.png");
     const raster::InkMap evenOdd = render(f, "evenodd.svg", "evenodd.png");
     ASSERT_GT(mine.width, 0u);
-    EXPECT_GE(raster::inkOverlap(mine, theirs), 0.99);
+    EXPECT_GE(raster::inkOverlap(mine, theirs), 0.99) << raster::inkOverlap(mine, theirs);
     EXPECT_EQ(raster::inkOverlap(mine, evenOdd), 1.0);
   }
 }

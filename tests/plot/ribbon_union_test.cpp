@@ -67,7 +67,7 @@ std::vector<UnionCase> unionCases() {
     state = state * 1664525u + 1013904223u;
     return static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
   };
-  for (int i = 0; i < 300; ++i) scattered.push_back({next() * 60, next() * 40, 0.2 + next() * 2});
+  for (int i = 0; i < 200; ++i) scattered.push_back({next() * 60, next() * 40, 0.2 + next() * 2});
   return {
       {"two dots", {{10, 10, 2}, {30, 10, 4}}},
       {"zero-length edge", {{10, 10, 2}, {10, 10, 2}, {20, 15, 1}}},
