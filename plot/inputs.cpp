@@ -5,6 +5,7 @@
 #include "format/decimal_text.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/piece_reader.hpp"
+#include "platform/table_memory.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -71,6 +72,14 @@ std::optional<std::string> readPlotInput(const std::string& dotsFile, const std:
   input.stops.reserve(tour.index.size());
   for (std::int32_t index : tour.index) input.stops.push_back(dotAt(table, index));
   return std::nullopt;
+}
+
+void* allocateLarge(std::size_t bytes) {
+  return allocateTableMemory(bytes);
+}
+
+void releaseLarge(void* block, std::size_t bytes) {
+  releaseTableMemory(block, bytes);
 }
 
 char* writeDecimal3(char* out, double value) {

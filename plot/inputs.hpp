@@ -3,6 +3,7 @@
 // exact number text and the file that replaces its target only when complete.
 
 #include "dots/position_table.hpp"
+#include "plot/large_memory.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +15,7 @@ namespace brenvik {
 
 struct PlotInput {
   std::int32_t dotCount = 0;
-  std::vector<Position> stops; // the dots in tour order
+  Positions stops; // the dots in tour order
 };
 
 // Reads both files with brenvik's readers (same grammar, same limits); the failure as one line.

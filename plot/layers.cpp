@@ -8,7 +8,7 @@ std::vector<Layer> splitIntoLayers(const std::vector<Stroke>& strokes, double mo
   std::vector<Layer> layers(1);
   for (const Stroke& whole : strokes) {
     // Walked as an open polyline; a closed one ends where it began.
-    std::vector<PagePoint> points = whole.points;
+    LargeVector<PagePoint> points = whole.points;
     if (whole.closed && points.size() > 1) points.push_back(points.front());
     bool cut = false;
     Stroke piece;

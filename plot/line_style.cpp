@@ -2,7 +2,7 @@
 
 namespace brenvik {
 
-std::vector<Stroke> tourLine(const std::vector<Position>& stops, const PageLayout& layout) {
+std::vector<Stroke> tourLine(const Positions& stops, const PageLayout& layout) {
   if (stops.empty()) return {};
   Stroke stroke;
   stroke.closed = true;

@@ -108,7 +108,7 @@ int plot(const PlotOptions& options) {
   }
 
   DocumentFacts facts;
-  std::string document;
+  DocumentText document;
   std::size_t layerCount = 0;
   if (options.style == Style::ribbon) {
     document = fillDocument(layout, shapes, facts);

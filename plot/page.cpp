@@ -5,7 +5,7 @@
 
 namespace brenvik {
 
-Bounds inkBounds(const std::vector<Position>& stops, bool withRadii) {
+Bounds inkBounds(const Positions& stops, bool withRadii) {
   if (stops.empty()) return Bounds{};
   Bounds b{stops[0].x, stops[0].y, stops[0].x, stops[0].y};
   for (const Position& p : stops) {

@@ -4,6 +4,7 @@
 
 #include "dots/position_table.hpp"
 #include "plot/command_line.hpp"
+#include "plot/large_memory.hpp"
 
 #include <optional>
 #include <string>
@@ -29,7 +30,7 @@ struct PageLayout {
 };
 
 // The dots' centres, or with `withRadii` their discs; all zero without dots.
-Bounds inkBounds(const std::vector<Position>& stops, bool withRadii);
+Bounds inkBounds(const Positions& stops, bool withRadii);
 
 // `padding` is ink that keeps its size whatever the scale (half a pen width), in the document's unit.
 // Fails when the margins leave no room on the page.

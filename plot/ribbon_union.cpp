@@ -355,7 +355,7 @@ Stitched stitch(const TileGrid& tiles, const std::vector<Paths>& pieces, std::si
 
 } // namespace
 
-Paths ribbonShapes(const std::vector<Position>& stops, const RibbonSettings& settings) {
+Paths ribbonShapes(const Positions& stops, const RibbonSettings& settings) {
   const std::size_t n = stops.size();
   constexpr std::size_t CHUNK = 4096;
   const std::size_t chunks = (n + CHUNK - 1) / CHUNK;
@@ -382,7 +382,7 @@ Paths ribbonShapes(const std::vector<Position>& stops, const RibbonSettings& set
   return shapes;
 }
 
-RibbonOutline ribbonOutline(const std::vector<Position>& stops, const RibbonSettings& settings) {
+RibbonOutline ribbonOutline(const Positions& stops, const RibbonSettings& settings) {
   RibbonOutline outline;
   const Paths shapes = ribbonShapes(stops, settings);
   if (shapes.empty()) return outline;

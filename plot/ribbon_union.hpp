@@ -9,6 +9,7 @@
 // neighbouring tiles cancel, the rest relink into closed rings.
 
 #include "dots/position_table.hpp"
+#include "plot/large_memory.hpp"
 
 #include <polyclipping/clipper.hpp>
 
@@ -40,8 +41,8 @@ struct RibbonOutline {
 
 // The disc and quadrilateral polygons, every one counter-clockwise, without the disc vertices that lie
 // inside the quadrilaterals beside them.
-ClipperLib::Paths ribbonShapes(const std::vector<Position>& stops, const RibbonSettings& settings);
+ClipperLib::Paths ribbonShapes(const Positions& stops, const RibbonSettings& settings);
 
-RibbonOutline ribbonOutline(const std::vector<Position>& stops, const RibbonSettings& settings);
+RibbonOutline ribbonOutline(const Positions& stops, const RibbonSettings& settings);
 
 } // namespace brenvik

@@ -1,6 +1,7 @@
 #pragma once
 // What a pen draws, in the document's unit: polylines, each closed or open, in drawing order.
 
+#include "plot/large_memory.hpp"
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -13,7 +14,7 @@ struct PagePoint {
 };
 
 struct Stroke {
-  std::vector<PagePoint> points;
+  LargeVector<PagePoint> points;
   bool closed = false; // a closed stroke returns to its first point
 };
 

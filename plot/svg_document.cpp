@@ -30,7 +30,7 @@ std::int64_t thousandths(double value) {
 // Path data written piece by piece into the document, closed off and restarted as a new path element
 // when it grows too long.
 struct PathWriter {
-  std::string& out;
+  DocumentText& out;
   DocumentFacts& facts;
   std::string_view opening;
   bool mayCut = true; // strokes may go on in a new path; a filled ring must stay whole
@@ -81,7 +81,7 @@ Point64 rounded(const PagePoint& p) {
 // One polyline: an absolute move to its start and relative lines on. When the data grows too long the
 // path is ended and a new one goes on from the same point; a closed ring cut that way is closed by a
 // line instead of "z".
-void writePolyline(PathWriter& path, const std::vector<PagePoint>& points, bool closed) {
+void writePolyline(PathWriter& path, const LargeVector<PagePoint>& points, bool closed) {
   if (points.empty()) return;
   Point64 at = rounded(points[0]);
   const Point64 first = at;
@@ -116,7 +116,7 @@ void writePolyline(PathWriter& path, const std::vector<PagePoint>& points, bool 
   }
 }
 
-void writeHeader(std::string& out, const PageLayout& layout, bool withLayers) {
+void writeHeader(DocumentText& out, const PageLayout& layout, bool withLayers) {
   const std::string unit(unitName(layout.unit));
   const std::string width = shortNumber(layout.width);
   const std::string height = shortNumber(layout.height);
@@ -132,13 +132,20 @@ std::string strokeStyle(double pen) {
          "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
 }
 
-void writeStrokes(std::string& out, const std::vector<Stroke>& strokes, DocumentFacts& facts) {
+void writeStrokes(DocumentText& out, const std::vector<Stroke>& strokes, DocumentFacts& facts) {
   PathWriter path{out, facts, " <path d=\""};
   for (const Stroke& stroke : strokes) {
     if (path.full()) path.end(); // between strokes rather than inside one
     writePolyline(path, stroke.points, stroke.closed);
   }
   path.end();
+}
+
+// Room for the whole document at once: growing it step by step copies it over and over.
+std::size_t roughSize(const std::vector<Stroke>& strokes) {
+  std::size_t points = 0;
+  for (const Stroke& s : strokes) points += s.points.size();
+  return 16 * points + 64 * strokes.size() + 4096;
 }
 
 } // namespace
@@ -148,9 +155,12 @@ std::string shortNumber(double value) {
   return std::string(text, writeThousandths(text, thousandths(value), false));
 }
 
-std::string strokeDocument(const PageLayout& layout, double pen, const std::vector<Layer>& layers,
-                           bool asLayers, DocumentFacts& facts) {
-  std::string out;
+DocumentText strokeDocument(const PageLayout& layout, double pen, const std::vector<Layer>& layers,
+                            bool asLayers, DocumentFacts& facts) {
+  DocumentText out;
+  std::size_t room = 0;
+  for (const Layer& layer : layers) room += roughSize(layer.strokes);
+  out.reserve(room);
   writeHeader(out, layout, asLayers);
   if (!asLayers) {
     out += "<g " + strokeStyle(pen) + ">\n";
@@ -169,9 +179,12 @@ std::string strokeDocument(const PageLayout& layout, double pen, const std::vect
   return out;
 }
 
-std::string fillDocument(const PageLayout& layout, const std::vector<std::vector<Stroke>>& shapes,
-                         DocumentFacts& facts) {
-  std::string out;
+DocumentText fillDocument(const PageLayout& layout, const std::vector<std::vector<Stroke>>& shapes,
+                          DocumentFacts& facts) {
+  DocumentText out;
+  std::size_t room = 0;
+  for (const std::vector<Stroke>& rings : shapes) room += roughSize(rings);
+  out.reserve(room);
   writeHeader(out, layout, false);
   out += "<g fill=\"black\" stroke=\"none\">\n";
   for (const std::vector<Stroke>& rings : shapes) {

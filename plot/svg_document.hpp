@@ -4,6 +4,7 @@
 // data uses relative moves from exactly rounded points, so the coordinates never drift, and no `d`
 // attribute grows past what librsvg and libxml2 read by default.
 
+#include "plot/large_memory.hpp"
 #include "plot/layers.hpp"
 #include "plot/page.hpp"
 #include "plot/strokes.hpp"
@@ -24,12 +25,12 @@ struct DocumentFacts {
 
 // Stroke styles. With `asLayers` every layer becomes an Inkscape layer labelled with its number and
 // drawn length.
-std::string strokeDocument(const PageLayout& layout, double pen, const std::vector<Layer>& layers,
-                           bool asLayers, DocumentFacts& facts);
+DocumentText strokeDocument(const PageLayout& layout, double pen, const std::vector<Layer>& layers,
+                            bool asLayers, DocumentFacts& facts);
 
 // A filled shape per entry of `shapes`, each a set of closed rings (outer rings and their holes).
-std::string fillDocument(const PageLayout& layout, const std::vector<std::vector<Stroke>>& shapes,
-                         DocumentFacts& facts);
+DocumentText fillDocument(const PageLayout& layout, const std::vector<std::vector<Stroke>>& shapes,
+                          DocumentFacts& facts);
 
 // A length in the document as it is written: three decimals at most, no trailing zeros.
 std::string shortNumber(double value);

@@ -45,8 +45,8 @@ Paths allBands(const RibbonOutline& outline) {
 }
 
 // A closed walk that comes back near itself: a spiral of dots with growing radii.
-std::vector<Position> spiral(int count) {
-  std::vector<Position> dots;
+Positions spiral(int count) {
+  Positions dots;
   for (int i = 0; i < count; ++i) {
     const double t = i * 0.35;
     dots.push_back(
@@ -57,11 +57,11 @@ std::vector<Position> spiral(int count) {
 
 struct UnionCase {
   std::string name;
-  std::vector<Position> stops;
+  Positions stops;
 };
 
 std::vector<UnionCase> unionCases() {
-  std::vector<Position> scattered;
+  Positions scattered;
   std::uint32_t state = 12345;
   auto next = [&] {
     state = state * 1664525u + 1013904223u;
@@ -108,7 +108,7 @@ TEST(RibbonUnion, TilesGiveTheSameRegionAsOneUnion) {
 }
 
 TEST(RibbonUnion, ThreadsAndBandsKeepTheRegion) {
-  const std::vector<Position> stops = spiral(200);
+  const Positions stops = spiral(200);
   RibbonSettings settings;
   settings.grid = Grid{0, 0, 1000};
   settings.shapesPerTile = 3;
@@ -125,7 +125,7 @@ TEST(RibbonUnion, ThreadsAndBandsKeepTheRegion) {
 
 TEST(RibbonUnion, DiscsHiddenByTheirEdgesLoseTheirHiddenVertices) {
   // A straight row of equal dots: each disc shows only its two outer caps beside the edges.
-  std::vector<Position> row;
+  Positions row;
   for (int i = 0; i < 5; ++i) row.push_back({10.0 * i, 0, 2});
   row.push_back({20, 0.001, 2}); // back along the row, so that the last edge is long
   RibbonSettings settings;

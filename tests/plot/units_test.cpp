@@ -119,7 +119,7 @@ TEST(PlotCommandLine, RefusesWhatMakesNoSense) {
 
 TEST(PageLayout, MeasuresTheMarginFromTheInk) {
   // Dots from (10, 20) to (110, 70), radii up to 5: ink 110 by 60 with the discs.
-  const std::vector<Position> stops = {{10, 20, 5}, {110, 70, 5}, {60, 45, 1}};
+  const Positions stops = {{10, 20, 5}, {110, 70, 5}, {60, 45, 1}};
   PlotOptions options;
   options.margin = {10, Unit::mm};
   options.width = Length{150, Unit::mm};
