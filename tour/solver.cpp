@@ -6,6 +6,7 @@
 #include "tour/greedy.hpp"
 #include "tour/local_search.hpp"
 #include "tour/neighbours.hpp"
+#include "tour/parallel_search.hpp"
 #include "tour/perturbation.hpp"
 #include "tour/small_tour.hpp"
 #include "tour/uncrossing.hpp"
@@ -46,17 +47,28 @@ Solution solveDistinct(const std::vector<Point>& points, const SolveOptions& opt
 
   if (!options.quick) {
     progress("improve", length);
-    Random random = seedRandom(options.seed);
     auto began = std::chrono::steady_clock::now();
-    auto keepGoing = [&](std::int64_t kicks, double change) {
-      if (options.iterations && kicks >= *options.iterations) return false;
-      if (kicks % KICKS_PER_LOOK != 0) return true;
-      progress("improve", length + change);
-      if (options.iterations) return true;
-      std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
-      return spent.count() < options.seconds;
-    };
-    length += iterateLocalSearch(search, random, keepGoing);
+    if (options.threads > 1 && tourSize(tour) >= FEWEST_PER_THREAD * options.threads) {
+      SplitSearchPlan plan;
+      plan.threads = options.threads;
+      plan.seed = options.seed;
+      plan.kicks = options.iterations;
+      plan.deadline = began + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(options.seconds));
+      length += improveInParts(points, lists, tour, plan,
+                               [&](double change) { progress("improve", length + change); });
+    } else {
+      Random random = seedRandom(options.seed);
+      auto keepGoing = [&](std::int64_t kicks, double change) {
+        if (options.iterations && kicks >= *options.iterations) return false;
+        if (kicks % KICKS_PER_LOOK != 0) return true;
+        progress("improve", length + change);
+        if (options.iterations) return true;
+        std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
+        return spent.count() < options.seconds;
+      };
+      length += iterateLocalSearch(search, random, keepGoing);
+    }
   }
 
   progress("uncross", length);
