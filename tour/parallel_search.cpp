@@ -115,7 +115,9 @@ double improveInParts(const std::vector<Point>& points, const NeighbourLists& li
   std::vector<Path> paths(static_cast<std::size_t>(parts));
   for (std::size_t p = 0; p < paths.size(); ++p) paths[p].random = seedRandom(plan.seed + p);
   Random cutRandom = seedRandom(plan.seed + paths.size());
-  std::int64_t perRound = std::max(FEWEST_KICKS_PER_ROUND, KICKS_PER_POINT_AND_ROUND * n / parts);
+  std::int64_t perRound = plan.kicksPerRound > 0
+                              ? plan.kicksPerRound
+                              : std::max(FEWEST_KICKS_PER_ROUND, KICKS_PER_POINT_AND_ROUND * n / parts);
   std::int64_t kicksLeft = plan.kicks.value_or(0);
   double total = 0;
   while (plan.kicks ? kicksLeft > 0 : std::chrono::steady_clock::now() < plan.deadline) {
