@@ -28,6 +28,15 @@ struct Cuts {
   std::vector<std::int32_t> local;
 };
 
+// What each path does in one round.
+struct Round {
+  std::int32_t offset; // where the first path starts in the tour's order
+  bool searchAll;      // look at every point before the kicks
+  std::int64_t kicks;
+  bool timed; // stop the kicks at the deadline too
+  std::chrono::steady_clock::time_point deadline;
+};
+
 struct Path {
   std::vector<Point> points;
   NeighbourLists lists;
@@ -78,8 +87,7 @@ void takePath(Path& path, const std::vector<Point>& points, const NeighbourLists
 
 // Kicks and repairs the path as a cycle closed by an edge from its last point to its first, which
 // stays; then reads the path off from its first point away from that edge.
-void improvePath(Path& path, double epsilon, std::int64_t kicks,
-                 std::chrono::steady_clock::time_point deadline, bool timed) {
+void improvePath(Path& path, double epsilon, const Round& round) {
   auto size = static_cast<std::int32_t>(path.points.size());
   std::vector<std::int32_t> order(path.points.size());
   for (std::int32_t k = 0; k < size; ++k) order[static_cast<std::size_t>(k)] = k;
@@ -89,12 +97,17 @@ void improvePath(Path& path, double epsilon, std::int64_t kicks,
   search.epsilon = epsilon;
   search.fixedA = size - 1;
   search.fixedB = 0;
+  path.change = 0;
+  if (round.searchAll) {
+    for (std::int32_t v = 0; v < size; ++v) queuePoint(search, v);
+    path.change += improveTour(search);
+  }
   auto keepGoing = [&](std::int64_t done, double) {
-    if (done >= kicks) return false;
-    if (!timed || done % KICKS_PER_LOOK != 0) return true;
-    return std::chrono::steady_clock::now() < deadline;
+    if (done >= round.kicks) return false;
+    if (!round.timed || done % KICKS_PER_LOOK != 0) return true;
+    return std::chrono::steady_clock::now() < round.deadline;
   };
-  path.change = iterateLocalSearch(search, path.random, keepGoing);
+  path.change += iterateLocalSearch(search, path.random, keepGoing);
   bool forward = successor(tour, 0) != size - 1;
   std::vector<std::int32_t> ids(path.ids.size());
   std::int32_t v = 0;
@@ -105,13 +118,43 @@ void improvePath(Path& path, double epsilon, std::int64_t kicks,
   path.ids = std::move(ids);
 }
 
+// Cuts the tour, improves the paths side by side and joins them again; returns the change.
+double runRound(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
+                std::vector<Path>& paths, const Round& round) {
+  std::int32_t n = tourSize(tour);
+  double epsilon = gainEpsilon(points);
+  Cuts cuts = cutTour(tour, round.offset, static_cast<std::int32_t>(paths.size()));
+  std::vector<std::thread> threads;
+  for (std::size_t p = 0; p < paths.size(); ++p) {
+    threads.emplace_back([&, p] {
+      takePath(paths[p], points, lists, tour, cuts, static_cast<std::int32_t>(p));
+      improvePath(paths[p], epsilon, round);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::vector<std::int32_t> order;
+  order.reserve(static_cast<std::size_t>(n));
+  double change = 0;
+  for (const Path& path : paths) {
+    order.insert(order.end(), path.ids.begin(), path.ids.end());
+    change += path.change;
+  }
+  tour = makeArrayTour(std::move(order));
+  return change;
+}
+
 } // namespace
+
+double searchInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
+                     std::int32_t threads) {
+  std::vector<Path> paths(static_cast<std::size_t>(threads));
+  return runRound(points, lists, tour, paths, Round{0, true, 0, false, {}});
+}
 
 double improveInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
                       const SplitSearchPlan& plan, const RoundDone& roundDone) {
   std::int32_t n = tourSize(tour);
   std::int32_t parts = plan.threads;
-  double epsilon = gainEpsilon(points);
   std::vector<Path> paths(static_cast<std::size_t>(parts));
   for (std::size_t p = 0; p < paths.size(); ++p) paths[p].random = seedRandom(plan.seed + p);
   Random cutRandom = seedRandom(plan.seed + paths.size());
@@ -121,29 +164,13 @@ double improveInParts(const std::vector<Point>& points, const NeighbourLists& li
   std::int64_t kicksLeft = plan.kicks.value_or(0);
   double total = 0;
   while (plan.kicks ? kicksLeft > 0 : std::chrono::steady_clock::now() < plan.deadline) {
-    std::int64_t kicks = perRound;
+    Round round{0, false, perRound, !plan.kicks, plan.deadline};
     if (plan.kicks) {
-      kicks = std::min(kicks, (kicksLeft + parts - 1) / parts);
-      kicksLeft -= kicks * parts;
+      round.kicks = std::min(perRound, (kicksLeft + parts - 1) / parts);
+      kicksLeft -= round.kicks * parts;
     }
-    auto offset = static_cast<std::int32_t>(randomBelow(cutRandom, static_cast<std::uint32_t>(n)));
-    Cuts cuts = cutTour(tour, offset, parts);
-    std::vector<std::thread> threads;
-    for (std::int32_t p = 0; p < parts; ++p) {
-      threads.emplace_back([&, p] {
-        Path& path = paths[static_cast<std::size_t>(p)];
-        takePath(path, points, lists, tour, cuts, p);
-        improvePath(path, epsilon, kicks, plan.deadline, !plan.kicks);
-      });
-    }
-    for (std::thread& thread : threads) thread.join();
-    std::vector<std::int32_t> order;
-    order.reserve(static_cast<std::size_t>(n));
-    for (const Path& path : paths) {
-      order.insert(order.end(), path.ids.begin(), path.ids.end());
-      total += path.change;
-    }
-    tour = makeArrayTour(std::move(order));
+    round.offset = static_cast<std::int32_t>(randomBelow(cutRandom, static_cast<std::uint32_t>(n)));
+    total += runRound(points, lists, tour, paths, round);
     roundDone(total);
   }
   return total;

@@ -31,6 +31,11 @@ using RoundDone = std::function<void(double change)>;
 // The fewest points per thread for which cutting the tour pays; below it one thread does the work.
 inline constexpr std::int32_t FEWEST_PER_THREAD = 2000;
 
+// Local search from every point, the tour cut into `threads` paths searched side by side; returns the
+// change in length (zero or negative). Moves across the cuts are left for a later search.
+double searchInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
+                     std::int32_t threads);
+
 // Runs the rounds; returns the change in length (zero or negative).
 double improveInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
                       const SplitSearchPlan& plan, const RoundDone& roundDone);

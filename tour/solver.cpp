@@ -42,13 +42,15 @@ Solution solveDistinct(const std::vector<Point>& points, const SolveOptions& opt
 
   LocalSearch search;
   startLocalSearch(search, points, lists, tour);
+  bool split = options.threads > 1 && tourSize(tour) >= FEWEST_PER_THREAD * options.threads;
+  if (split) length += searchInParts(points, lists, tour, options.threads);
   for (std::int32_t v : tour.order) queuePoint(search, v);
   length += improveTour(search);
 
   if (!options.quick) {
     progress("improve", length);
     auto began = std::chrono::steady_clock::now();
-    if (options.threads > 1 && tourSize(tour) >= FEWEST_PER_THREAD * options.threads) {
+    if (split) {
       SplitSearchPlan plan;
       plan.threads = options.threads;
       plan.seed = options.seed;
