@@ -13,9 +13,9 @@ namespace brenvik {
 
 namespace {
 
-// Kicks per path and round, per point of the path: rounds long enough that cutting and joining cost
-// little beside them, short enough that the cuts move often.
-constexpr std::int64_t KICKS_PER_POINT_AND_ROUND = 1;
+// Points of a path per kick of a round: rounds long enough that cutting and joining cost little beside
+// them, short enough that the cuts move often (each point near a cut misses the moves across it).
+constexpr std::int64_t POINTS_PER_KICK_AND_ROUND = 16;
 constexpr std::int64_t FEWEST_KICKS_PER_ROUND = 1000;
 
 // How often a path looks at the clock, in kicks.
@@ -160,7 +160,7 @@ double improveInParts(const std::vector<Point>& points, const NeighbourLists& li
   Random cutRandom = seedRandom(plan.seed + paths.size());
   std::int64_t perRound = plan.kicksPerRound > 0
                               ? plan.kicksPerRound
-                              : std::max(FEWEST_KICKS_PER_ROUND, KICKS_PER_POINT_AND_ROUND * n / parts);
+                              : std::max(FEWEST_KICKS_PER_ROUND, n / parts / POINTS_PER_KICK_AND_ROUND);
   std::int64_t kicksLeft = plan.kicks.value_or(0);
   double total = 0;
   while (plan.kicks ? kicksLeft > 0 : std::chrono::steady_clock::now() < plan.deadline) {

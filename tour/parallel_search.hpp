@@ -21,7 +21,7 @@ struct SplitSearchPlan {
   std::int32_t threads = 2;
   std::uint64_t seed = 1;
   std::optional<std::int64_t> kicks; // all paths together; unset: until the deadline
-  std::int64_t kicksPerRound = 0;    // per path; 0: as many as the path has points
+  std::int64_t kicksPerRound = 0;    // per path; 0: chosen from the path's size
   std::chrono::steady_clock::time_point deadline;
 };
 
