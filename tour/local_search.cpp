@@ -30,9 +30,10 @@ void queueAll(LocalSearch& s, std::initializer_list<std::int32_t> points) {
 }
 
 // Levels of a chain, and the most points a trial exchange may move: a trial is undone more often than
-// kept, and on an array tour a long reversal costs as much as thousands of short ones.
+// kept, and on an array tour a long reversal costs as much as thousands of short ones. Paths of a few
+// thousand points take every trial; longer caps cost more time than they gain.
 constexpr std::size_t CHAIN_DEPTH = 30;
-constexpr std::int32_t LONGEST_TRIAL = 1000;
+constexpr std::int32_t LONGEST_TRIAL = 5000;
 
 // How many of the best open exchanges a chain tries at each of its first levels; one below those.
 constexpr std::array<std::size_t, 3> BREADTH{3, 3, 2};
