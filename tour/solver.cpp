@@ -11,6 +11,7 @@
 #include "tour/small_tour.hpp"
 #include "tour/uncrossing.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 namespace brenvik {
@@ -22,6 +23,9 @@ constexpr NeighbourCounts CANDIDATES{8, 2};
 
 // How often the improvement loop looks at the clock and reports, in kicks.
 constexpr std::int64_t KICKS_PER_LOOK = 128;
+
+// Seconds beyond this would overflow the clock's count; no run lasts that long anyway.
+constexpr double LONGEST_DEADLINE = 1e9;
 
 constexpr std::size_t MOST_CONFLICTS_COUNTED = std::size_t{1} << 22;
 
@@ -42,7 +46,7 @@ Solution solveDistinct(const std::vector<Point>& points, const SolveOptions& opt
 
   LocalSearch search;
   startLocalSearch(search, points, lists, tour);
-  bool split = options.threads > 1 && tourSize(tour) >= FEWEST_PER_THREAD * options.threads;
+  bool split = options.threads > 1 && tourSize(tour) >= std::int64_t{FEWEST_PER_THREAD} * options.threads;
   if (split) length += searchInParts(points, lists, tour, options.threads);
   for (std::int32_t v : tour.order) queuePoint(search, v);
   length += improveTour(search);
@@ -56,7 +60,7 @@ Solution solveDistinct(const std::vector<Point>& points, const SolveOptions& opt
       plan.seed = options.seed;
       plan.kicks = options.iterations;
       plan.deadline = began + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(options.seconds));
+                                  std::chrono::duration<double>(std::min(options.seconds, LONGEST_DEADLINE)));
       length += improveInParts(points, lists, tour, plan,
                                [&](double change) { progress("improve", length + change); });
     } else {
