@@ -94,7 +94,6 @@ bool extendChain(LocalSearch& s, std::int32_t t1, std::int32_t t2, double gain, 
     if (g1 <= s.epsilon) break;
     std::int32_t t4 = t2Follows ? predecessor(t, t3) : successor(t, t3);
     if (t3 == t1 || t4 == t2 || !removable(s, t3, t4)) continue;
-    if (among(s.removed, t2, t3) || among(s.added, t3, t4)) continue;
     double open = g1 + distance(*s.points, t3, t4);
     double closed = open - distance(*s.points, t4, t1);
     if (closed > s.epsilon) {
@@ -103,9 +102,11 @@ bool extendChain(LocalSearch& s, std::int32_t t1, std::int32_t t2, double gain, 
       change -= closed;
       return true;
     }
-    // Keeps the `breadth` largest open gains, largest first.
+    // Keeps the `breadth` largest open gains, largest first. The edge rules only steer the chain, so
+    // a closing above may break them.
     std::size_t k = std::min(found, breadth);
     if (k == breadth && open <= chosen[k - 1].open) continue;
+    if (among(s.removed, t2, t3) || among(s.added, t3, t4)) continue;
     if (k == breadth) --k;
     while (k > 0 && chosen[k - 1].open < open) {
       chosen[k] = chosen[k - 1];
