@@ -3,11 +3,12 @@
 #   bench/tour_bench.sh            (from the repository's root)
 # Builds the release preset, then solves each instance with --quick and with a time budget, checks
 # every tour file with --check, and prints one table row per run: seconds, length, the optimum (or
-# for random dots 0.7135 sqrt(n A), the length the best tours of large random sets reach), % above,
+# for random dots 0.7136 sqrt(n A), the length the best tours of large random sets reach), % above,
 # crossings and peak memory. The processor seconds beside the wall-clock ones show how much a busy
-# machine stretched a run. Environment: TSPLIB_DIR (default ../shared/tsplib), SECONDS_TSPLIB
-# (default 60), SECONDS_RANDOM (default 120), RANDOM_DOTS (default 254999), QUICK_ONLY=1 (skip the
-# timed runs).
+# machine stretched a run; the load before and after is printed too. Environment: TSPLIB_DIR (default
+# ../shared/tsplib), SECONDS_TSPLIB (default 60), SECONDS_RANDOM (default 120), RANDOM_DOTS (default
+# 254999), SEEDS (default "1": the timed runs once per seed, e.g. SEEDS="1 2 3 4 5" for medians),
+# THREADS (default: brenvik-tour's own, one per core), QUICK_ONLY=1 (skip the timed runs).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,6 +35,9 @@ random_dot_file() {
 
 optimum_of() { awk -v f="$1.tsp" '$1 == f { print $4 }' "$tsplib/LENGTHS.txt"; }
 
+threads=()
+[[ -n ${THREADS:-} ]] && threads=(--threads "$THREADS")
+echo "load: $(uptime)"
 printf '%-10s %7s %-8s %8s %8s %14s %14s %8s %9s %6s %8s\n' \
   instance n mode seconds 'cpu s' length optimum/target '% above' crossings check 'peak MiB'
 
@@ -42,7 +46,7 @@ run() {
   local name=$1 file=$2 reference=$3 mode=$4
   shift 4
   local tour=$work/$name.cyc
-  /usr/bin/time -v -o "$work/time.txt" "$program" "$@" "$file" "$tour" 2>"$work/summary.txt"
+  /usr/bin/time -v -o "$work/time.txt" "$program" "${threads[@]}" "$@" "$file" "$tour" 2>"$work/summary.txt"
   local summary peak cpu n length crossings seconds check
   summary=$(tail -n 1 "$work/summary.txt")
   peak=$(awk -F': ' '/Maximum resident set size/ { printf "%.0f", $2 / 1024 }' "$work/time.txt")
@@ -62,13 +66,21 @@ for name in usa13509 d15112 pla85900; do
   run "$name" "$tsplib/$name.tsp" "$(optimum_of "$name")" quick --quick
 done
 random_dot_file 100000 1 "$work/random100k.svg"
-run random100k "$work/random100k.svg" "$(awk -v n=100000 -v s=$side 'BEGIN { print 0.7135 * sqrt(n * s * s) }')" \
+run random100k "$work/random100k.svg" "$(awk -v n=100000 -v s=$side 'BEGIN { print 0.7136 * sqrt(n * s * s) }')" \
   quick --quick
 random_dot_file "$random_dots" 2 "$work/random.svg"
-random_target=$(awk -v n="$random_dots" -v s=$side 'BEGIN { print 0.7135 * sqrt(n * s * s) }')
+random_target=$(awk -v n="$random_dots" -v s=$side 'BEGIN { print 0.7136 * sqrt(n * s * s) }')
 run random "$work/random.svg" "$random_target" quick --quick
-[[ ${QUICK_ONLY:-} == 1 ]] && exit 0
-for name in usa13509 d15112 pla85900; do
-  run "$name" "$tsplib/$name.tsp" "$(optimum_of "$name")" "${seconds_tsplib}s" --seconds "$seconds_tsplib"
+if [[ ${QUICK_ONLY:-} == 1 ]]; then
+  echo "load: $(uptime)"
+  exit 0
+fi
+for seed in ${SEEDS:-1}; do
+  for name in usa13509 d15112 pla85900; do
+    run "$name" "$tsplib/$name.tsp" "$(optimum_of "$name")" "${seconds_tsplib}s/$seed" \
+      --seconds "$seconds_tsplib" --seed "$seed"
+  done
+  run random "$work/random.svg" "$random_target" "${seconds_random}s/$seed" --seconds "$seconds_random" \
+    --seed "$seed"
 done
-run random "$work/random.svg" "$random_target" "${seconds_random}s" --seconds "$seconds_random"
+echo "load: $(uptime)"

@@ -2,8 +2,10 @@
 
 #include "format/whole_text.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <thread>
 
 namespace brenvik {
 
@@ -25,6 +27,11 @@ std::optional<std::string> setOption(CommandLine& line, std::string_view name, s
     if (!parseWholeText(value, seed))
       return "--seed needs a whole number, not \"" + std::string(value) + "\"";
     line.solve.seed = seed;
+  } else if (name == "--threads") {
+    std::int32_t threads = 0;
+    if (!parseWholeText(value, threads) || threads < 1)
+      return "--threads needs a whole number above 0, not \"" + std::string(value) + "\"";
+    line.solve.threads = threads;
   } else {
     line.action = Action::check;
     line.tourFile = std::string(value);
@@ -33,7 +40,8 @@ std::optional<std::string> setOption(CommandLine& line, std::string_view name, s
 }
 
 bool takesValue(std::string_view name) {
-  return name == "--seconds" || name == "--iterations" || name == "--seed" || name == "--check";
+  return name == "--seconds" || name == "--iterations" || name == "--seed" || name == "--threads" ||
+         name == "--check";
 }
 
 } // namespace
@@ -41,6 +49,7 @@ bool takesValue(std::string_view name) {
 ParsedCommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   ParsedCommandLine parsed;
   CommandLine& line = parsed.line;
+  line.solve.threads = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
   std::vector<std::string_view> files;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -44,6 +44,8 @@ inline constexpr std::string_view HELP_TEXT =
     "  --quick         construction and local search only\n"
     "  --iterations N  a fixed number of improvement steps instead of a time, for repeatable tours\n"
     "  --seed N        seed of the improvement steps (default 1)\n"
+    "  --threads N     threads improving the tour (default: one per core); the same seed, steps and\n"
+    "                  threads give the same tour\n"
     "  --check TOUR    no solving: report whether TOUR visits every dot once, its length and crossings\n"
     "  --help          this text\n"
     "  --version       the version\n";

@@ -3,6 +3,7 @@
 // distance; an instance may add an integer metric of its own in which it reports the length.
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,11 @@ inline double distance(Point a, Point b) {
   double dx = a.x - b.x;
   double dy = a.y - b.y;
   return std::sqrt(dx * dx + dy * dy);
+}
+
+// The distance between points a and b of `points`.
+inline double distance(const std::vector<Point>& points, std::int32_t a, std::int32_t b) {
+  return distance(points[static_cast<std::size_t>(a)], points[static_cast<std::size_t>(b)]);
 }
 
 // The distance of one edge in the instance's own metric.

@@ -1,6 +1,7 @@
 #pragma once
 // Chained 2-opt (Lin-Kernighan style: exchanges that do not pay yet are kept while the running gain
-// stays positive, up to a few levels) and Or-opt over the candidate lists, driven by a queue of points
+// stays positive, with a few alternatives at the first levels and one below, down to 30 levels) and
+// Or-opt over the candidate lists, driven by a queue of points
 // whose surroundings changed (don't-look bits: a point leaves the queue when no move from it helps and
 // returns when a move touches it). Every move is a sequence of edge exchanges on the array tour, so a
 // caller can log and undo them.
@@ -14,6 +15,12 @@
 
 namespace brenvik {
 
+// An edge a chain has added or broken.
+struct ChainEdge {
+  std::int32_t a;
+  std::int32_t b;
+};
+
 struct LocalSearch {
   const std::vector<Point>* points = nullptr;
   const NeighbourLists* lists = nullptr;
@@ -25,6 +32,11 @@ struct LocalSearch {
   std::int32_t longestTrial = 0; // most points a trial exchange may move
   std::vector<Reversal> trial;   // exchanges of a chain not yet known to pay
   std::vector<std::int32_t> trialPoints;
+  std::vector<ChainEdge> added; // edges of the chain not yet known to pay
+  std::vector<ChainEdge> removed;
+  // An edge no move may break, when the tour stands for a path between its two ends (-1: none).
+  std::int32_t fixedA = -1;
+  std::int32_t fixedB = -1;
   std::size_t head = 0;
   std::size_t count = 0;
 };
@@ -33,6 +45,11 @@ void startLocalSearch(LocalSearch& search, const std::vector<Point>& points, con
                       ArrayTour& tour);
 
 void queuePoint(LocalSearch& search, std::int32_t v);
+
+// Whether a move may break the tour edge a-b.
+inline bool removable(const LocalSearch& search, std::int32_t a, std::int32_t b) {
+  return !((a == search.fixedA && b == search.fixedB) || (a == search.fixedB && b == search.fixedA));
+}
 
 // A path of the tour from `first` to `last`, with the points just outside its two ends.
 struct TourPath {

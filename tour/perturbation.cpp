@@ -10,10 +10,6 @@ namespace {
 // Segments of up to this many points keep a kick local and cheap to repair.
 constexpr std::int32_t LONGEST_KICK_SEGMENT = 50;
 
-double dist(const LocalSearch& s, std::int32_t a, std::int32_t b) {
-  return distance((*s.points)[static_cast<std::size_t>(a)], (*s.points)[static_cast<std::size_t>(b)]);
-}
-
 std::int32_t at(const ArrayTour& t, std::int32_t k) {
   std::int32_t n = tourSize(t);
   return t.order[static_cast<std::size_t>(k >= n ? k - n : k)];
@@ -43,8 +39,10 @@ double kick(LocalSearch& s, Random& random) {
   std::int32_t b1 = start + 1, b2 = start + lengthB, c1 = b2 + 1, c2 = b2 + lengthC;
   std::int32_t a = at(t, start), firstB = at(t, b1), lastB = at(t, b2), firstC = at(t, c1), lastC = at(t, c2),
                d = at(t, c2 + 1);
-  double change = dist(s, a, firstC) + dist(s, lastC, firstB) + dist(s, lastB, d) - dist(s, a, firstB) -
-                  dist(s, lastB, firstC) - dist(s, lastC, d);
+  if (!removable(s, a, firstB) || !removable(s, lastB, firstC) || !removable(s, lastC, d)) return 0;
+  double change = distance(*s.points, a, firstC) + distance(*s.points, lastC, firstB) +
+                  distance(*s.points, lastB, d) - distance(*s.points, a, firstB) -
+                  distance(*s.points, lastB, firstC) - distance(*s.points, lastC, d);
   reverseLogged(s, b1, c2);
   reverseLogged(s, b1, b1 + lengthC - 1);
   reverseLogged(s, b1 + lengthC, c2);

@@ -17,6 +17,7 @@ struct SolveOptions {
   double seconds = 30;                    // improvement budget
   std::optional<std::int64_t> iterations; // fixed number of kicks instead of the time budget
   std::uint64_t seed = 1;
+  std::int32_t threads = 1; // threads of the improvement
 };
 
 // Told the phase and the current Euclidean length whenever either has moved on.

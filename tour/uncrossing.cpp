@@ -39,10 +39,6 @@ bool shareEnd(NodeEdge e, NodeEdge f) {
   return e.from == f.from || e.from == f.to || e.to == f.from || e.to == f.to;
 }
 
-double dist(const LocalSearch& s, std::int32_t a, std::int32_t b) {
-  return distance((*s.points)[static_cast<std::size_t>(a)], (*s.points)[static_cast<std::size_t>(b)]);
-}
-
 bool conflict(const LocalSearch& s, NodeEdge e, NodeEdge f) {
   const auto& p = *s.points;
   return segmentsConflict(p[static_cast<std::size_t>(e.from)], p[static_cast<std::size_t>(e.to)],
@@ -58,8 +54,8 @@ bool exchangeIfShorter(LocalSearch& s, NodeEdge e, NodeEdge f, NodeEdge& madeE, 
   ArrayTour& t = *s.tour;
   if (successor(t, e.from) != e.to) e = NodeEdge{e.to, e.from};
   if (successor(t, f.from) != f.to) f = NodeEdge{f.to, f.from};
-  double delta =
-      dist(s, e.from, f.from) + dist(s, e.to, f.to) - dist(s, e.from, e.to) - dist(s, f.from, f.to);
+  double delta = distance(*s.points, e.from, f.from) + distance(*s.points, e.to, f.to) -
+                 distance(*s.points, e.from, e.to) - distance(*s.points, f.from, f.to);
   if (!(delta < 0)) return false;
   exchangeEdges(t, e.from, e.to, f.from, f.to);
   madeE = NodeEdge{e.from, f.from};
@@ -99,10 +95,11 @@ bool moveRunIntoEdge(LocalSearch& s, NodeEdge host, NodeEdge other) {
       std::int32_t x = host.from, y = host.to;
       if (ahead(x) != y) std::swap(x, y);
       if (path.before == path.after || x == path.after || y == path.before) continue;
-      double removal = dist(s, path.before, v) + dist(s, last, path.after) - dist(s, path.before, path.after);
-      double xy = dist(s, x, y);
-      double reversedCost = dist(s, x, last) + dist(s, v, y) - xy;
-      double forwardCost = dist(s, x, v) + dist(s, last, y) - xy;
+      double removal = distance(*s.points, path.before, v) + distance(*s.points, last, path.after) -
+                       distance(*s.points, path.before, path.after);
+      double xy = distance(*s.points, x, y);
+      double reversedCost = distance(*s.points, x, last) + distance(*s.points, v, y) - xy;
+      double forwardCost = distance(*s.points, x, v) + distance(*s.points, last, y) - xy;
       if (std::min(reversedCost, forwardCost) - removal < 0) {
         movePath(s, path, x, y, reversedCost <= forwardCost);
         return true;

@@ -33,6 +33,10 @@ TEST(CommandLine, ReadsOptionsAndFiles) {
   EXPECT_EQ(p.line.solve.seed, 7u);
   EXPECT_EQ(p.line.solve.iterations, 100);
   EXPECT_FALSE(p.line.solve.quick);
+  EXPECT_GE(p.line.solve.threads, 1);
+
+  EXPECT_EQ(parse({"--threads", "3", "a.svg"}).line.solve.threads, 3);
+  EXPECT_EQ(parse({"--threads=1", "a.svg"}).line.solve.threads, 1);
 
   p = parse({"--quick", "pic.svg"});
   EXPECT_TRUE(p.line.solve.quick);
@@ -57,6 +61,9 @@ TEST(CommandLine, RejectsWhatMakesNoSense) {
       {"--seconds", "soon", "a.svg"},
       {"--iterations", "1.5", "a.svg"},
       {"--seed", "a.svg"},
+      {"--threads", "0", "a.svg"},
+      {"--threads", "-2", "a.svg"},
+      {"--threads", "two", "a.svg"},
       {"--bogus", "a.svg"},
       {"a.svg", "b.cyc", "c"},
       {"--check", "t.cyc", "a.svg", "b.cyc"},

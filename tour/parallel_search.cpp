@@ -1,0 +1,179 @@
+#include "tour/parallel_search.hpp"
+
+#include "math/random.hpp"
+#include "tour/local_search.hpp"
+#include "tour/perturbation.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+namespace brenvik {
+
+namespace {
+
+// Points of a path per kick of a round: rounds long enough that cutting and joining cost little beside
+// them, short enough that the cuts move often (each point near a cut misses the moves across it).
+constexpr std::int64_t POINTS_PER_KICK_AND_ROUND = 16;
+constexpr std::int64_t FEWEST_KICKS_PER_ROUND = 1000;
+
+// How often a path looks at the clock, in kicks.
+constexpr std::int64_t KICKS_PER_LOOK = 128;
+
+// Where each path of a round starts in the tour's order, and which path and place each point has.
+struct Cuts {
+  std::vector<std::int32_t> start; // one more than there are paths: the last is start[0] + n
+  std::vector<std::int32_t> part;
+  std::vector<std::int32_t> local;
+};
+
+// What each path does in one round.
+struct Round {
+  std::int32_t offset; // where the first path starts in the tour's order
+  bool searchAll;      // look at every point before the kicks
+  std::int64_t kicks;
+  bool timed; // stop the kicks at the deadline too
+  std::chrono::steady_clock::time_point deadline;
+};
+
+struct Path {
+  std::vector<Point> points;
+  NeighbourLists lists;
+  std::vector<std::int32_t> ids; // the tour's point for each of the path's points
+  Random random;
+  double change = 0;
+};
+
+Cuts cutTour(const ArrayTour& tour, std::int32_t offset, std::int32_t parts) {
+  std::int32_t n = tourSize(tour);
+  Cuts cuts;
+  cuts.part.resize(static_cast<std::size_t>(n));
+  cuts.local.resize(static_cast<std::size_t>(n));
+  for (std::int32_t p = 0; p <= parts; ++p)
+    cuts.start.push_back(offset + static_cast<std::int32_t>(std::int64_t{n} * p / parts));
+  for (std::int32_t p = 0; p < parts; ++p) {
+    for (std::int32_t k = cuts.start[static_cast<std::size_t>(p)];
+         k < cuts.start[static_cast<std::size_t>(p) + 1]; ++k) {
+      auto v = static_cast<std::size_t>(tour.order[static_cast<std::size_t>(k % n)]);
+      cuts.part[v] = p;
+      cuts.local[v] = k - cuts.start[static_cast<std::size_t>(p)];
+    }
+  }
+  return cuts;
+}
+
+// The path's own points, in tour order, and candidate lists that keep only the path's own points.
+void takePath(Path& path, const std::vector<Point>& points, const NeighbourLists& lists,
+              const ArrayTour& tour, const Cuts& cuts, std::int32_t p) {
+  std::int32_t n = tourSize(tour);
+  std::int32_t first = cuts.start[static_cast<std::size_t>(p)];
+  std::int32_t size = cuts.start[static_cast<std::size_t>(p) + 1] - first;
+  path.ids.resize(static_cast<std::size_t>(size));
+  path.points.resize(static_cast<std::size_t>(size));
+  path.lists.start.assign(1, 0);
+  path.lists.ids.clear();
+  for (std::int32_t k = 0; k < size; ++k) {
+    std::int32_t v = tour.order[static_cast<std::size_t>((first + k) % n)];
+    path.ids[static_cast<std::size_t>(k)] = v;
+    path.points[static_cast<std::size_t>(k)] = points[static_cast<std::size_t>(v)];
+    for (std::int32_t w : neighboursOf(lists, v)) {
+      if (cuts.part[static_cast<std::size_t>(w)] == p)
+        path.lists.ids.push_back(cuts.local[static_cast<std::size_t>(w)]);
+    }
+    path.lists.start.push_back(static_cast<std::uint32_t>(path.lists.ids.size()));
+  }
+}
+
+// Kicks and repairs the path as a cycle closed by an edge from its last point to its first, which
+// stays; then reads the path off from its first point away from that edge.
+void improvePath(Path& path, double epsilon, const Round& round) {
+  auto size = static_cast<std::int32_t>(path.points.size());
+  std::vector<std::int32_t> order(path.points.size());
+  for (std::int32_t k = 0; k < size; ++k) order[static_cast<std::size_t>(k)] = k;
+  ArrayTour tour = makeArrayTour(std::move(order));
+  LocalSearch search;
+  startLocalSearch(search, path.points, path.lists, tour);
+  search.epsilon = epsilon;
+  search.fixedA = size - 1;
+  search.fixedB = 0;
+  path.change = 0;
+  if (round.searchAll) {
+    for (std::int32_t v = 0; v < size; ++v) queuePoint(search, v);
+    path.change += improveTour(search);
+  }
+  auto keepGoing = [&](std::int64_t done, double) {
+    if (done >= round.kicks) return false;
+    if (!round.timed || done % KICKS_PER_LOOK != 0) return true;
+    return std::chrono::steady_clock::now() < round.deadline;
+  };
+  path.change += iterateLocalSearch(search, path.random, keepGoing);
+  bool forward = successor(tour, 0) != size - 1;
+  std::vector<std::int32_t> ids(path.ids.size());
+  std::int32_t v = 0;
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    ids[k] = path.ids[static_cast<std::size_t>(v)];
+    v = forward ? successor(tour, v) : predecessor(tour, v);
+  }
+  path.ids = std::move(ids);
+}
+
+// Cuts the tour, improves the paths side by side and joins them again; returns the change.
+double runRound(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
+                std::vector<Path>& paths, const Round& round) {
+  std::int32_t n = tourSize(tour);
+  double epsilon = gainEpsilon(points);
+  Cuts cuts = cutTour(tour, round.offset, static_cast<std::int32_t>(paths.size()));
+  std::vector<std::thread> threads;
+  for (std::size_t p = 0; p < paths.size(); ++p) {
+    threads.emplace_back([&, p] {
+      takePath(paths[p], points, lists, tour, cuts, static_cast<std::int32_t>(p));
+      improvePath(paths[p], epsilon, round);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::vector<std::int32_t> order;
+  order.reserve(static_cast<std::size_t>(n));
+  double change = 0;
+  for (const Path& path : paths) {
+    order.insert(order.end(), path.ids.begin(), path.ids.end());
+    change += path.change;
+  }
+  tour = makeArrayTour(std::move(order));
+  return change;
+}
+
+} // namespace
+
+double searchInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
+                     std::int32_t threads) {
+  std::vector<Path> paths(static_cast<std::size_t>(threads));
+  return runRound(points, lists, tour, paths, Round{0, true, 0, false, {}});
+}
+
+double improveInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
+                      const SplitSearchPlan& plan, const RoundDone& roundDone) {
+  std::int32_t n = tourSize(tour);
+  std::int32_t parts = plan.threads;
+  std::vector<Path> paths(static_cast<std::size_t>(parts));
+  for (std::size_t p = 0; p < paths.size(); ++p) paths[p].random = seedRandom(plan.seed + p);
+  Random cutRandom = seedRandom(plan.seed + paths.size());
+  std::int64_t perRound = plan.kicksPerRound > 0
+                              ? plan.kicksPerRound
+                              : std::max(FEWEST_KICKS_PER_ROUND, n / parts / POINTS_PER_KICK_AND_ROUND);
+  std::int64_t kicksLeft = plan.kicks.value_or(0);
+  double total = 0;
+  while (plan.kicks ? kicksLeft > 0 : std::chrono::steady_clock::now() < plan.deadline) {
+    Round round{0, false, perRound, !plan.kicks, plan.deadline};
+    if (plan.kicks) {
+      round.kicks = std::min(perRound, (kicksLeft + parts - 1) / parts);
+      kicksLeft -= round.kicks * parts;
+    }
+    round.offset = static_cast<std::int32_t>(randomBelow(cutRandom, static_cast<std::uint32_t>(n)));
+    total += runRound(points, lists, tour, paths, round);
+    roundDone(total);
+  }
+  return total;
+}
+
+} // namespace brenvik

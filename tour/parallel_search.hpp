@@ -1,0 +1,43 @@
+#pragma once
+// Iterated local search on several cores at once. The tour is cut into as many paths as there are
+// threads; each thread improves its path alone as a cycle whose closing edge no move may break, so
+// the paths' ends stay put and they join up again unchanged. Round after round the cuts move to new
+// places, so that no part of the tour stays at a border. A round gives each path a fixed number of
+// kicks and each path its own generator, so a given seed, kick count and thread count always give the
+// same tour.
+
+#include "tour/array_tour.hpp"
+#include "tour/geometry.hpp"
+#include "tour/neighbours.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace brenvik {
+
+struct SplitSearchPlan {
+  std::int32_t threads = 2;
+  std::uint64_t seed = 1;
+  std::optional<std::int64_t> kicks; // all paths together; unset: until the deadline
+  std::int64_t kicksPerRound = 0;    // per path; 0: chosen from the path's size
+  std::chrono::steady_clock::time_point deadline;
+};
+
+// Told the change in length so far after every round.
+using RoundDone = std::function<void(double change)>;
+
+// The fewest points per thread for which cutting the tour pays; below it one thread does the work.
+inline constexpr std::int32_t FEWEST_PER_THREAD = 2000;
+
+// Local search from every point, the tour cut into `threads` paths searched side by side; returns the
+// change in length (zero or negative). Moves across the cuts are left for a later search.
+double searchInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
+                     std::int32_t threads);
+
+// Runs the rounds; returns the change in length (zero or negative).
+double improveInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
+                      const SplitSearchPlan& plan, const RoundDone& roundDone);
+
+} // namespace brenvik
