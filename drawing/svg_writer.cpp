@@ -2,7 +2,7 @@
 
 #include "drawing/ribbons.hpp"
 #include "format/fixed_point.hpp"
-#include "platform/atomic_file.hpp"
+#include "platform/replacement_file.hpp"
 
 #include <cstring>
 

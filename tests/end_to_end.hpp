@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -61,16 +62,14 @@ struct Sandbox {
   }
   ~Sandbox() { fs::remove_all(dir); }
 
-  // The child's console is a pipe, so that a file size limit meets the documents only. BRENVIK_RUNNER,
-  // when set, is a command line put before the program (for example a memory checker).
-  RunResult run(const std::vector<std::string>& args, const ChildLimits& limits = {}) const {
-    int console[2];
-    if (::pipe(console) != 0) return {"", -1};
+  // Starts the program in the directory with `consoleFd` as its standard output, which the child
+  // closes after copying; the caller closes its own copy. BRENVIK_RUNNER, when set, is a command line
+  // put before the program (for example a memory checker).
+  pid_t start(const std::vector<std::string>& args, int consoleFd, const ChildLimits& limits = {}) const {
     pid_t child = ::fork();
     if (child == 0) {
-      if (::chdir(dir.c_str()) != 0 || ::dup2(console[1], STDOUT_FILENO) < 0) ::_exit(126);
-      ::close(console[0]);
-      ::close(console[1]);
+      if (::chdir(dir.c_str()) != 0 || ::dup2(consoleFd, STDOUT_FILENO) < 0) ::_exit(126);
+      ::close(consoleFd);
       if (limits.fileSize) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit size{*limits.fileSize, *limits.fileSize};
@@ -90,6 +89,14 @@ struct Sandbox {
       ::execvp(argv[0], argv.data());
       ::_exit(127);
     }
+    return child;
+  }
+
+  // The child's console is a pipe, so that a file size limit meets the documents only.
+  RunResult run(const std::vector<std::string>& args, const ChildLimits& limits = {}) const {
+    int console[2];
+    if (::pipe2(console, O_CLOEXEC) != 0) return {"", -1};
+    pid_t child = start(args, console[1], limits);
     ::close(console[1]);
     RunResult result{"", -1};
     char block[1 << 16];
@@ -106,13 +113,14 @@ struct Sandbox {
     return result;
   }
 
-  // A symbolic link shows as "<link:" and its target ">", a directory as "<dir>".
+  // A symbolic link shows as "<link:" and its target ">", a directory as "<dir>", a FIFO as "<fifo>".
   Files contents() const {
     Files files;
     for (const auto& entry : fs::directory_iterator(dir))
       files[entry.path().filename().string()] = entry.is_symlink()
                                                     ? "<link:" + fs::read_symlink(entry.path()).string() + ">"
                                                 : entry.is_directory() ? "<dir>"
+                                                : entry.is_fifo()      ? "<fifo>"
                                                                        : readFile(entry.path());
     return files;
   }

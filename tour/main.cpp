@@ -2,6 +2,7 @@
 
 #include "format/fixed_point.hpp"
 #include "platform/output_buffer.hpp"
+#include "platform/signals.hpp"
 #include "tour/command_line.hpp"
 #include "tour/crossings.hpp"
 #include "tour/dot_input.hpp"
@@ -105,6 +106,7 @@ int runSolve(const CommandLine& line, const Instance& instance, OutputBuffer& er
 } // namespace
 
 int main(int argc, char** argv) {
+  installInterruptHandlers();
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   ParsedCommandLine parsed = parseCommandLine(arguments);
   OutputBuffer err;
