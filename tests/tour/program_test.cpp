@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace brenvik {
@@ -164,6 +169,49 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
   Outcome version = run(f, "--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("brenvik-tour ", 0), 0u);
+}
+
+// The dot file is a FIFO that holds the run open; an interrupt ends it by its signal, and the
+// earlier tour file of the name stays as it was, with no temporary file beside it.
+TEST(Program, InterruptsLeaveTheEarlierTour) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    Folder f("InterruptsLeaveTheEarlierTour");
+    write(f, "pic.cyc", "an earlier tour\n");
+    ASSERT_EQ(::mkfifo(f.path("pic.svg").c_str(), 0600), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+      int quiet = ::open("/dev/null", O_WRONLY);
+      if (::chdir(f.root.c_str()) != 0 || ::dup2(quiet, STDOUT_FILENO) < 0 ||
+          ::dup2(quiet, STDERR_FILENO) < 0)
+        ::_exit(126);
+      ::execl(BRENVIK_TOUR_PROGRAM, BRENVIK_TOUR_PROGRAM, "--iterations", "10", "pic.svg",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // The writing end opens once the program has opened the reading end, after its handlers are set.
+    int dots = -1;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         dots < 0 && std::chrono::steady_clock::now() < deadline;) {
+      dots = ::open(f.path("pic.svg").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (dots < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_GE(dots, 0);
+    ASSERT_EQ(::write(dots, "<svg>\n", 6), 6);
+    ::kill(child, signal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(dots);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(read(f, "pic.cyc"), "an earlier tour\n");
+    std::size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(f.root)) {
+      EXPECT_EQ(entry.path().extension(), entry.path().filename() == "pic.cyc" ? ".cyc" : ".svg");
+      ++entries;
+    }
+    EXPECT_EQ(entries, 2u);
+  }
 }
 
 } // namespace
