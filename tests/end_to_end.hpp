@@ -50,6 +50,7 @@ inline void writeFile(const fs::path& path, const std::string& bytes) {
 struct ChildLimits {
   std::optional<rlim_t> fileSize;
   bool unprivileged = false;
+  std::string program = BRENVIK_EXE;
 };
 
 inline constexpr uid_t NOBODY = 65534;
@@ -81,7 +82,7 @@ struct Sandbox {
       const char* runnerLine = std::getenv("BRENVIK_RUNNER");
       std::istringstream runner(runnerLine ? runnerLine : "");
       for (std::string word; runner >> word;) words.push_back(word);
-      words.push_back(BRENVIK_EXE);
+      words.push_back(limits.program);
       words.insert(words.end(), args.begin(), args.end());
       std::vector<char*> argv;
       for (std::string& w : words) argv.push_back(w.data());
