@@ -135,6 +135,16 @@ TEST(Program, FailuresSayWhyOnOneLine) {
   write(f, "nomatch.svg", "<circle cx=\"1\" cy=\"2\"/>\n");
   write(f, "geo.tsp", "EDGE_WEIGHT_TYPE: GEO\nNODE_COORD_SECTION\n1 0 0\n");
   write(f, "pic.svg", dotFile(5));
+  // Two dots on the second line (it is read in two pieces), then a blank line, then a dot too far out.
+  write(
+      f, "huge.svg",
+      "<svg>\n<circle cx=\"1\" cy=\"1\" r=\"1\"/>" + std::string(300, ' ') +
+          "<circle cx=\"2\" cy=\"2\" r=\"1\"/>\n\n<circle cx=\"3\" cy=\"123456789012\" r=\"1\"/>\n</svg>\n");
+  write(f, "nan.tsp", "EDGE_WEIGHT_TYPE: CEIL_2D\nNODE_COORD_SECTION\n1 0 0\n2 nan 1\n");
+  write(f, "three.cyc", "0\n1\n2\n");
+  const std::string tooLarge = "brenvik-tour: huge.svg: line 4: coordinate 123456789012.000 is too large: "
+                               "brenvik-tour measures exactly up to 10000000000\n";
+  const std::string notFinite = "brenvik-tour: nan.tsp: line 4: coordinate nan is not a finite number\n";
   struct Case {
     const char* arguments;
     int status;
@@ -148,6 +158,10 @@ TEST(Program, FailuresSayWhyOnOneLine) {
       {"--check missing.cyc pic.svg", 1, "brenvik-tour: cannot read the tour file missing.cyc"},
       {"", 2, "brenvik-tour: no dot file given\nusage: brenvik-tour"},
       {"--seconds x pic.svg", 2, "brenvik-tour: --seconds needs a number"},
+      {"huge.svg", 1, tooLarge.c_str()},
+      {"--check three.cyc huge.svg", 1, tooLarge.c_str()},
+      {"nan.tsp", 1, notFinite.c_str()},
+      {"--check three.cyc nan.tsp", 1, notFinite.c_str()},
   };
   for (const Case& c : cases) {
     Outcome r = run(f, c.arguments);
