@@ -54,9 +54,11 @@ std::string read(const Folder& f, const std::string& name) {
   return text;
 }
 
+// BRENVIK_RUNNER, when set, is a command line put before the program (for example a memory checker).
 Outcome run(const Folder& f, const std::string& arguments) {
-  std::string command = std::string("cd '") + f.root.string() + "' && '" + BRENVIK_TOUR_PROGRAM + "' " +
-                        arguments + " >stdout.txt 2>stderr.txt";
+  const char* runner = std::getenv("BRENVIK_RUNNER");
+  std::string command = std::string("cd '") + f.root.string() + "' && " + (runner ? runner : "") + " '" +
+                        BRENVIK_TOUR_PROGRAM + "' " + arguments + " >stdout.txt 2>stderr.txt";
   int raw = std::system(command.c_str());
   return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(f, "stdout.txt"), read(f, "stderr.txt")};
 }
