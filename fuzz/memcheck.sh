@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the program tests of brenvik and brenvik-tour with every run of a program under valgrind's
-# memcheck. The programs are those of the clang preset: optimised, with debug information and no
-# sanitizers (they and valgrind exclude each other); CI has built them already. Any memcheck error
-# turns the run's exit status into 99, which fails its test. The tests run two at a time.
+# memcheck. The programs are those of the clang preset: optimised, with debug information in the
+# DWARF 4 that valgrind reads, and no sanitizers (they and valgrind exclude each other); CI has built
+# them already. Any memcheck error turns the run's exit status into 99, which fails its test. The
+# tests run two at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
