@@ -4,9 +4,12 @@
 
 #include "format/whole_text.hpp"
 #include "math/random.hpp"
+#include "platform/replacement_file.hpp"
+#include "platform/signals.hpp"
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,12 +17,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
+using brenvik::commitReplacement;
+using brenvik::createReplacement;
 using brenvik::parseWholeText;
 using brenvik::Random;
+using brenvik::ReplacementFile;
 using brenvik::seedRandom;
 
 constexpr double CANVAS_WIDTH = 600.0;
@@ -450,11 +457,17 @@ std::string tourDocument(const std::vector<std::uint32_t>& tour) {
   return text;
 }
 
+// Whole or not at all: an earlier file of the name stays until the new one is complete.
 bool writeFile(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && written;
+  ReplacementFile file;
+  if (!createReplacement(file, path)) return false;
+  for (std::size_t done = 0; done < text.size();) {
+    ssize_t written = ::write(file.fd, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  return commitReplacement(file);
 }
 
 void printUsage() {
@@ -501,6 +514,7 @@ std::optional<Options> parseArguments(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+  brenvik::installInterruptHandlers();
   std::optional<Options> options = parseArguments(argc, argv);
   if (!options) {
     printUsage();
