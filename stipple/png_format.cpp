@@ -23,7 +23,7 @@ Failure decodePng(std::string_view bytes, std::uint64_t mostPixels, GreyImage& i
   PngImage png;
   png.image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size()))
-    return std::string("corrupt PNG (") + png.image.message + ")";
+    return std::string("truncated or corrupt PNG (") + png.image.message + ")";
   const std::uint64_t width = png.image.width, height = png.image.height;
   if (width == 0 || height == 0) return "an image without pixels";
   if (width * height > mostPixels) return tooLargeMessage(width, height, mostPixels);
