@@ -14,7 +14,7 @@ findings=build/fuzz/findings
 rm -rf "$findings" build/fuzz/fresh
 mkdir -p "$findings"
 
-for target in fuzz_dot_file fuzz_tour_file fuzz_whole_run; do
+for target in fuzz_dot_file fuzz_tour_file fuzz_whole_run fuzz_image; do
   binary=build/fuzz/fuzz/$target
   echo "== $target: the committed corpus"
   "$binary" "${limits[@]}" -runs=0 -artifact_prefix="$findings/$target-" "fuzz/corpus/$target"

@@ -18,6 +18,27 @@ struct Candidate {
   std::uint32_t dot;
 };
 
+// True when the first candidate is strictly nearer than every other to all four corner pixels of the
+// tile (given relative to its centre): the set of points nearer to one dot than to another is a
+// half-plane, so then it is nearer to every pixel in between as well.
+bool withinOneCell(const std::vector<Candidate>& candidates, double left, double top, double right,
+                   double bottom) {
+  const Candidate& first = candidates[0];
+  const double corners[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
+  double own[4];
+  for (int c = 0; c < 4; ++c) {
+    const double dx = first.x - corners[c][0], dy = first.y - corners[c][1];
+    own[c] = dx * dx + dy * dy;
+  }
+  for (std::size_t n = 1; n < candidates.size(); ++n) {
+    for (int c = 0; c < 4; ++c) {
+      const double dx = candidates[n].x - corners[c][0], dy = candidates[n].y - corners[c][1];
+      if (dx * dx + dy * dy <= own[c]) return false;
+    }
+  }
+  return true;
+}
+
 void clearMoments(CellMoments& moments, std::size_t count) {
   moments.mass.assign(count, 0);
   moments.sumX.assign(count, 0);
@@ -39,16 +60,17 @@ void measureTileRows(const DensityRaster& raster, const TileMap& tiles, const st
   for (std::int32_t tileRow = row0; tileRow < row1; ++tileRow) {
     std::uint32_t lastDot = UINT32_MAX; // the dot of the last pixel of the tile before, when there is one
     for (std::int32_t tileColumn = 0; tileColumn < tiles.columns; ++tileColumn) {
-      if (!tiles.weighted[static_cast<std::size_t>(tileRow) * static_cast<std::size_t>(tiles.columns) +
-                          static_cast<std::size_t>(tileColumn)])
-        continue;
+      const std::size_t tile = static_cast<std::size_t>(tileRow) * static_cast<std::size_t>(tiles.columns) +
+                               static_cast<std::size_t>(tileColumn);
+      if (tiles.moments.area[tile] == 0) continue;
       const std::int32_t x0 = tileColumn * TILE_SIZE, y0 = tileRow * TILE_SIZE;
       const double cx = x0 + 0.5 * TILE_SIZE, cy = y0 + 0.5 * TILE_SIZE;
       // Whatever dot is nearest to a pixel of the tile is no farther from the centre than any one dot's
       // distance plus twice the reach; the last tile's dot is usually close, and saves a search.
       double known;
       if (lastDot != UINT32_MAX) {
-        known = std::hypot(dots[lastDot].x - cx, dots[lastDot].y - cy);
+        const double dx = dots[lastDot].x - cx, dy = dots[lastDot].y - cy;
+        known = std::sqrt(dx * dx + dy * dy);
       } else {
         known = std::sqrt(nearestDot(grid, dots, cx, cy, UINT32_MAX).squaredDistance);
       }
@@ -73,6 +95,15 @@ void measureTileRows(const DensityRaster& raster, const TileMap& tiles, const st
       }
       const std::int32_t x1 = std::min(x0 + TILE_SIZE, raster.width),
                          y1 = std::min(y0 + TILE_SIZE, raster.height);
+      if (withinOneCell(candidates, x0 + 0.5 - cx, y0 + 0.5 - cy, x1 - 0.5 - cx, y1 - 0.5 - cy)) {
+        const std::uint32_t dot = candidates[0].dot;
+        moments.mass[dot] += tiles.moments.mass[tile];
+        moments.sumX[dot] += tiles.moments.sumX[tile];
+        moments.sumY[dot] += tiles.moments.sumY[tile];
+        moments.area[dot] += tiles.moments.area[tile];
+        lastDot = dot;
+        continue;
+      }
       std::size_t previous = 0; // the candidate nearest to the pixel before, a good first guess
       for (std::int32_t j = y0; j < y1; ++j) {
         const std::uint32_t* row =
@@ -118,13 +149,22 @@ TileMap mapTiles(const DensityRaster& raster) {
   TileMap tiles;
   tiles.columns = (raster.width + TILE_SIZE - 1) / TILE_SIZE;
   tiles.rows = (raster.height + TILE_SIZE - 1) / TILE_SIZE;
-  tiles.weighted.assign(static_cast<std::size_t>(tiles.columns) * static_cast<std::size_t>(tiles.rows), 0);
-  for (std::int32_t j = 0; j < raster.height; ++j)
-    for (std::int32_t i = 0; i < raster.width; ++i)
-      if (raster.weight[static_cast<std::size_t>(j) * static_cast<std::size_t>(raster.width) +
-                        static_cast<std::size_t>(i)] != 0)
-        tiles.weighted[static_cast<std::size_t>(j / TILE_SIZE) * static_cast<std::size_t>(tiles.columns) +
-                       static_cast<std::size_t>(i / TILE_SIZE)] = 1;
+  clearMoments(tiles.moments, static_cast<std::size_t>(tiles.columns) * static_cast<std::size_t>(tiles.rows));
+  for (std::int32_t j = 0; j < raster.height; ++j) {
+    for (std::int32_t i = 0; i < raster.width; ++i) {
+      const std::uint32_t w =
+          raster.weight[static_cast<std::size_t>(j) * static_cast<std::size_t>(raster.width) +
+                        static_cast<std::size_t>(i)];
+      if (w == 0) continue;
+      const std::size_t tile =
+          static_cast<std::size_t>(j / TILE_SIZE) * static_cast<std::size_t>(tiles.columns) +
+          static_cast<std::size_t>(i / TILE_SIZE);
+      tiles.moments.mass[tile] += w;
+      tiles.moments.sumX[tile] += std::uint64_t{w} * static_cast<std::uint64_t>(i);
+      tiles.moments.sumY[tile] += std::uint64_t{w} * static_cast<std::uint64_t>(j);
+      ++tiles.moments.area[tile];
+    }
+  }
   return tiles;
 }
 

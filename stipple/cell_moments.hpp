@@ -19,11 +19,12 @@ struct CellMoments {
   std::vector<std::uint32_t> area; // pixels with weight
 };
 
-// Which tiles of the raster carry weight at all; the others are never looked at.
+// The raster in square tiles, with each tile's own moments: a tile that lies wholly in one cell adds
+// them at once, and a tile without weight is never looked at.
 struct TileMap {
   std::int32_t columns = 0;
   std::int32_t rows = 0;
-  std::vector<char> weighted;
+  CellMoments moments; // per tile
 };
 
 inline constexpr std::int32_t TILE_SIZE = 4;

@@ -143,4 +143,36 @@ Quality measureQuality(const GreyImage& image, const ToneOptions& tone, const st
   return quality;
 }
 
+DrawingTone compareDrawing(const GreyImage& photograph, const GreyImage& drawing, double sigma) {
+  DrawingTone tone;
+  if (photograph.width != drawing.width || photograph.height != drawing.height) return tone;
+  const std::vector<float> darkPhoto = darknessOf(photograph, {}), darkDrawing = darknessOf(drawing, {});
+  const Field a = blur(
+      {photograph.width, photograph.height, std::vector<double>(darkPhoto.begin(), darkPhoto.end())}, sigma);
+  const Field b = blur(
+      {drawing.width, drawing.height, std::vector<double>(darkDrawing.begin(), darkDrawing.end())}, sigma);
+  const auto border = static_cast<std::int32_t>(std::ceil(2 * sigma));
+  double n = 0, sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+  for (std::int32_t j = border; j < photograph.height - border; ++j) {
+    for (std::int32_t i = border; i < photograph.width - border; ++i) {
+      const std::size_t p = static_cast<std::size_t>(j) * static_cast<std::size_t>(photograph.width) +
+                            static_cast<std::size_t>(i);
+      n += 1;
+      sa += a.values[p];
+      sb += b.values[p];
+      saa += a.values[p] * a.values[p];
+      sbb += b.values[p] * b.values[p];
+      sab += a.values[p] * b.values[p];
+    }
+  }
+  if (n == 0 || sbb == 0 || sa == 0) return tone;
+  const double covariance = sab / n - sa / n * sb / n;
+  const double spreadA = std::sqrt(std::max(0.0, saa / n - sa / n * sa / n));
+  const double spreadB = std::sqrt(std::max(0.0, sbb / n - sb / n * sb / n));
+  tone.correlation = spreadA > 0 && spreadB > 0 ? covariance / (spreadA * spreadB) : 0;
+  const double scale = sab / sbb; // least squares of photograph = scale x drawing
+  tone.error = std::sqrt(std::max(0.0, saa - 2 * scale * sab + scale * scale * sbb) / n) / (sa / n);
+  return tone;
+}
+
 } // namespace brenvik

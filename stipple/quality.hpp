@@ -27,4 +27,13 @@ struct Quality {
 // `dots` in image pixel units (pixel (i, j) spans [i, i + 1) x [j, j + 1)).
 Quality measureQuality(const GreyImage& image, const ToneOptions& tone, const std::vector<Position>& dots);
 
+// A rendered drawing against its photograph (the same size), both blurred with `sigma` pixels: the
+// correlation of their darkness, and the RMS difference over the photograph's mean darkness once the
+// drawing's darkness is scaled to fit best (a line drawing is never as dark as the photograph).
+struct DrawingTone {
+  double correlation = 0;
+  double error = 0;
+};
+DrawingTone compareDrawing(const GreyImage& photograph, const GreyImage& drawing, double sigma);
+
 } // namespace brenvik

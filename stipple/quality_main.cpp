@@ -1,6 +1,7 @@
 // brenvik-stipple-quality: measures how well a dot file renders an image (see stipple/quality.hpp) and
 // prints the figures on one line, for the benchmark script.
 //   usage: brenvik-stipple-quality [--gamma G] IMAGE DOTS.svg
+//          brenvik-stipple-quality --drawing SIGMA IMAGE RENDERED.png   (see compareDrawing)
 
 #include "format/whole_text.hpp"
 #include "stipple/image_reader.hpp"
@@ -31,6 +32,18 @@ double attribute(std::string_view text, std::string_view name, std::size_t& from
 } // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string_view(argv[1]) == "--drawing") {
+    double sigma = 0;
+    GreyImage photograph, drawing;
+    if (!parseWholeText(argv[2], sigma) || readImageFile(argv[3], MOST_PIXELS, photograph) ||
+        readImageFile(argv[4], MOST_PIXELS, drawing)) {
+      std::fputs("cannot read the sigma or the images\n", stderr);
+      return 1;
+    }
+    const DrawingTone tone = compareDrawing(photograph, drawing, sigma);
+    std::printf("drawing_correlation %.4f drawing_error %.4f\n", tone.correlation, tone.error);
+    return 0;
+  }
   ToneOptions tone;
   int first = 1;
   if (argc == 5 && std::string_view(argv[1]) == "--gamma") {
