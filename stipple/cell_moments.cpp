@@ -117,17 +117,18 @@ void measureTileRows(const DensityRaster& raster, const TileMap& tiles, const st
           double best = (candidates[previous].x - ox) * (candidates[previous].x - ox) +
                         (candidates[previous].y - oy) * (candidates[previous].y - oy);
           std::size_t bestAt = previous;
+          // Candidates come nearest the centre first: one farther from the centre than this is farther
+          // from the pixel than the best, and so are all that follow.
+          double reachable = offset + std::sqrt(best);
           for (std::size_t n = 0; n < candidates.size(); ++n) {
             const Candidate& c = candidates[n];
-            // Candidates come nearest the centre first: once even the closest a candidate could be to
-            // this pixel is beyond the best, so are all that follow.
-            const double least = c.distance - offset;
-            if (least > 0 && least * least > best) break;
+            if (c.distance > reachable) break;
             const double dx = c.x - ox, dy = c.y - oy;
             const double d = dx * dx + dy * dy;
             if (d < best || (d == best && c.dot < candidates[bestAt].dot)) {
               best = d;
               bestAt = n;
+              reachable = offset + std::sqrt(best);
             }
           }
           previous = bestAt;
