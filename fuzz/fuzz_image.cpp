@@ -25,7 +25,8 @@ void expect(bool holds, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   GreyImage image;
-  const Failure failure = decodeImage(std::string_view(reinterpret_cast<const char*>(data), size), FUZZ_MOST_PIXELS, image);
+  const Failure failure =
+      decodeImage(std::string_view(reinterpret_cast<const char*>(data), size), FUZZ_MOST_PIXELS, image);
   if (failure) {
     expect(!failure->empty(), "a failure without a reason");
     expect(failure->find('\n') == std::string::npos, "a reason of more than one line");
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto pixels = static_cast<std::uint64_t>(image.width) * static_cast<std::uint64_t>(image.height);
   expect(pixels <= FUZZ_MOST_PIXELS, "a picture over the limit");
   expect(image.lightness.size() == pixels, "a lightness count that is not the pixel count");
-  for (float lightness : image.lightness) expect(lightness >= 0.0f && lightness <= 1.0001f, "a lightness out of range");
+  for (float lightness : image.lightness)
+    expect(lightness >= 0.0f && lightness <= 1.0001f, "a lightness out of range");
   return 0;
 }
