@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,7 +39,9 @@ int run(const StippleCommand& command, OutputBuffer& err) {
   startStippleProgress(progress, err, ::isatty(STDERR_FILENO) == 1);
   Stippling stippling;
   if (command.picture) {
-    stippling.dots = stipplePicture(*command.picture, command.count, command.seed, command.iterations);
+    PictureDots picture = stipplePicture(*command.picture, command.count, command.seed, command.iterations);
+    stippling.dots = std::move(picture.dots);
+    stippling.steps = picture.steps;
     stippling.width = PICTURE_WIDTH;
     stippling.height = PICTURE_HEIGHT;
   } else {

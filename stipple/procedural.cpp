@@ -243,14 +243,15 @@ void setRadii(std::vector<Dot>& dots, Picture picture) {
 
 } // namespace
 
-std::vector<Position> stipplePicture(Picture picture, std::size_t count, std::uint64_t seed,
-                                     std::optional<int> relaxSteps) {
+PictureDots stipplePicture(Picture picture, std::size_t count, std::uint64_t seed,
+                           std::optional<int> relaxSteps) {
   Random random = seedRandom(seed);
-  std::vector<Dot> dots = sampleDots(picture, count, random);
-  const int steps = relaxSteps.value_or(count <= RELAX_LIMIT ? DEFAULT_RELAX_STEPS : 0);
-  if (steps > 0) relaxDots(dots, rasterise(picture, count), steps);
-  setRadii(dots, picture);
-  return dots;
+  PictureDots result;
+  result.dots = sampleDots(picture, count, random);
+  result.steps = relaxSteps.value_or(count <= RELAX_LIMIT ? DEFAULT_RELAX_STEPS : 0);
+  if (result.steps > 0) relaxDots(result.dots, rasterise(picture, count), result.steps);
+  setRadii(result.dots, picture);
+  return result;
 }
 
 } // namespace brenvik

@@ -18,9 +18,14 @@ inline constexpr double PICTURE_WIDTH = 600.0;
 inline constexpr double PICTURE_HEIGHT = 450.0;
 inline constexpr std::uint64_t PICTURE_SEED = 20261215;
 
+struct PictureDots {
+  std::vector<Position> dots;
+  int steps = 0; // the relaxation steps taken
+};
+
 // `count` dots sampled from the picture's density, relaxed by `relaxSteps` Lloyd steps (by default 40
 // up to 20,000 dots and none beyond), with radii that follow the darkness.
-std::vector<Position> stipplePicture(Picture picture, std::size_t count, std::uint64_t seed,
-                                     std::optional<int> relaxSteps);
+PictureDots stipplePicture(Picture picture, std::size_t count, std::uint64_t seed,
+                           std::optional<int> relaxSteps);
 
 } // namespace brenvik
