@@ -15,7 +15,7 @@ namespace {
 const std::vector<std::string>& valueTexts() {
   static const std::vector<std::string> texts = [] {
     std::vector<std::string> list;
-    for (const SyntheticDot& dot : syntheticDots()) {
+    for (const Position& dot : syntheticDots()) {
       for (double v : {dot.x, dot.y, dot.r}) {
         char digits[32];
         list.emplace_back(digits,

@@ -1,7 +1,7 @@
 // "%.3f" three ways over the same values: the program's formatter, the standard library's and printf's.
 
 #include "bench/synthetic_dots.hpp"
-#include "format/fixed_point.hpp"
+#include "format/decimal_text.hpp"
 
 #include <benchmark/benchmark.h>
 

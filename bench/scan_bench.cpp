@@ -2,6 +2,7 @@
 
 #include "bench/synthetic_dots.hpp"
 #include "dots/dot_scanner.hpp"
+#include "driver/console_text.hpp"
 #include "platform/piece_reader.hpp"
 
 #include <benchmark/benchmark.h>
@@ -35,8 +36,8 @@ void BM_SplitAndParseCircles(benchmark::State& state) {
     double sum = 0;
     while (nextPiece(reader, DOT_LINE_BUFFER, piece) == PieceRead::piece) {
       if (piece.find("circle") == std::string_view::npos) continue;
-      CircleValues values;
-      if (parseCircleLine(piece, values) == DotScan::ok) sum += values.cx + values.cy + values.r;
+      Position dot;
+      if (parseCircleLine(piece, dot) == DotScan::ok) sum += dot.x + dot.y + dot.r;
     }
     benchmark::DoNotOptimize(sum);
   }
@@ -60,7 +61,9 @@ void BM_ScanDotsWithProgress(benchmark::State& state) {
     openCapturedOutput(progress, console);
     PieceReader reader;
     openPieceMemory(reader, dotFile());
-    DotScan result = scanDots(reader, table, &progress);
+    DotScan result = scanDots(
+        reader, table, [&](std::string_view piece) { sayPieceProgress(progress, piece); },
+        [&](const Position& dot) { sayDotProgress(progress, dot); });
     flushOutput(progress);
     benchmark::DoNotOptimize(result);
   }

@@ -1,10 +1,11 @@
 #include "bench/synthetic_dots.hpp"
 
+#include "math/random.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <random>
 
 namespace brenvik::bench {
 
@@ -16,11 +17,6 @@ constexpr double CANVAS_HEIGHT = 450.0;
 std::size_t gridColumns(std::size_t count) {
   return static_cast<std::size_t>(
       std::ceil(std::sqrt(static_cast<double>(count) * CANVAS_WIDTH / CANVAS_HEIGHT)));
-}
-
-// Uniform in [0, 1) from the raw engine output, which is the same on every standard library.
-double unit(std::mt19937_64& random) {
-  return static_cast<double>(random() >> 11) * 0x1.0p-53;
 }
 
 // Values rounded to thousandths, as the dot file states them, so that the table holds what a scan reads.
@@ -35,25 +31,25 @@ void appendFixed3(std::string& text, double value) {
 
 } // namespace
 
-std::vector<SyntheticDot> syntheticDots(std::size_t count) {
-  std::mt19937_64 random(20261215);
+std::vector<Position> syntheticDots(std::size_t count) {
+  Random random = seedRandom(20261215);
   const std::size_t columns = gridColumns(count);
   const double cell = CANVAS_WIDTH / static_cast<double>(columns);
-  std::vector<SyntheticDot> dots(count);
+  std::vector<Position> dots(count);
   for (std::size_t k = 0; k < count; ++k) {
     const double column = static_cast<double>(k % columns);
     const double row = static_cast<double>(k / columns);
-    dots[k] = {thousandths((column + unit(random)) * cell), thousandths((row + unit(random)) * cell),
-               thousandths(0.3 + 1.3 * unit(random))};
+    dots[k] = {thousandths((column + nextUnit(random)) * cell), thousandths((row + nextUnit(random)) * cell),
+               thousandths(0.3 + 1.3 * nextUnit(random))};
   }
   return dots;
 }
 
-std::string syntheticDotFile(const std::vector<SyntheticDot>& dots) {
+std::string syntheticDotFile(const std::vector<Position>& dots) {
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"600\" height=\"450\" "
                      "viewBox=\"0 0 600 450\">\n";
-  for (const SyntheticDot& dot : dots) {
+  for (const Position& dot : dots) {
     text += "<circle cx=\"";
     appendFixed3(text, dot.x);
     text += "\" cy=\"";
@@ -66,9 +62,9 @@ std::string syntheticDotFile(const std::vector<SyntheticDot>& dots) {
   return text;
 }
 
-bool fillTable(PositionTable& table, const std::vector<SyntheticDot>& dots) {
+bool fillTable(PositionTable& table, const std::vector<Position>& dots) {
   if (!createPositionTable(table)) return false;
-  for (const SyntheticDot& dot : dots) storePosition(table, dot.x, dot.y, dot.r);
+  for (const Position& dot : dots) storePosition(table, dot.x, dot.y, dot.r);
   translateToMargin(table);
   return true;
 }
@@ -87,12 +83,12 @@ TourOrder snakeTour(std::size_t count) {
 }
 
 std::vector<double> realisticValues(std::size_t count) {
-  std::mt19937_64 random(7);
+  Random random = seedRandom(7);
   std::vector<double> values(count);
   for (std::size_t k = 0; k < count; ++k) {
     // Mostly canvas coordinates, every fourth a radius; after translation and ribbon arithmetic they
     // are no longer round thousandths.
-    values[k] = k % 4 == 3 ? 0.05 + 1.6 * unit(random) : 10.0 + 600.0 * unit(random);
+    values[k] = k % 4 == 3 ? 0.05 + 1.6 * nextUnit(random) : 10.0 + 600.0 * nextUnit(random);
   }
   return values;
 }

@@ -13,19 +13,13 @@ namespace brenvik::bench {
 
 inline constexpr std::size_t SYNTHETIC_DOTS = 10000;
 
-struct SyntheticDot {
-  double x;
-  double y;
-  double r;
-};
-
-std::vector<SyntheticDot> syntheticDots(std::size_t count = SYNTHETIC_DOTS);
+std::vector<Position> syntheticDots(std::size_t count = SYNTHETIC_DOTS);
 
 // The dot file a stippling tool writes: declaration, start tag, one element per line, end tag.
-std::string syntheticDotFile(const std::vector<SyntheticDot>& dots);
+std::string syntheticDotFile(const std::vector<Position>& dots);
 
 // False when the table's storage cannot be had.
-bool fillTable(PositionTable& table, const std::vector<SyntheticDot>& dots);
+bool fillTable(PositionTable& table, const std::vector<Position>& dots);
 
 TourOrder snakeTour(std::size_t count = SYNTHETIC_DOTS);
 

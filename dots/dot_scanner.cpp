@@ -1,7 +1,6 @@
 #include "dots/dot_scanner.hpp"
 
 #include "format/decimal_reader.hpp"
-#include "format/fixed_point.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -53,37 +52,9 @@ Collect collectValue(std::string_view line, std::size_t start, double& value) {
   return Collect::committed;
 }
 
-// " %20.20s...                \r": the piece's first 20 bytes, right-aligned in 20 columns.
-void printPieceProgress(OutputBuffer& out, std::string_view piece) {
-  char* p = reserveOutput(out, 64);
-  *p++ = ' ';
-  if (piece.size() >= 20) {
-    std::memcpy(p, piece.data(), 20); // the usual piece: one fixed-size copy
-  } else {
-    std::memset(p, ' ', 20 - piece.size());
-    std::memcpy(p + 20 - piece.size(), piece.data(), piece.size());
-  }
-  p += 20;
-  static constexpr std::string_view tail = "...                \r";
-  advanceOutput(out, putLiteral(p, tail));
-}
-
-// " pos.: %7.3f %7.3f / rad.: %7.3f             \r"
-void printPositionProgress(OutputBuffer& out, const CircleValues& v) {
-  char* p = reserveOutput(out, 3 * FIXED3_MAX_CHARS + 64);
-  p = putLiteral(p, " pos.: ");
-  p = writeFixed3Width7(p, v.cx);
-  *p++ = ' ';
-  p = writeFixed3Width7(p, v.cy);
-  p = putLiteral(p, " / rad.: ");
-  p = writeFixed3Width7(p, v.r);
-  p = putLiteral(p, "             \r");
-  advanceOutput(out, p);
-}
-
 } // namespace
 
-DotScan parseCircleLine(std::string_view line, CircleValues& values) {
+DotScan parseCircleLine(std::string_view line, Position& dot) {
   bool haveCx = false, haveCy = false, haveR = false;
   // The patterns cx=", cy=" and r=" are tested at every p with p + 4 < L, L counting the line end. Each
   // has its '=' at a fixed offset, so only the '=' bytes need a look, in order.
@@ -98,64 +69,15 @@ DotScan parseCircleLine(std::string_view line, CircleValues& values) {
     if (q >= 2 && text[q - 2] == 'c' && (text[q - 1] == 'x' || text[q - 1] == 'y') && q + 2 < length) {
       bool& have = text[q - 1] == 'x' ? haveCx : haveCy;
       if (have) continue;
-      got = collectValue(line, q + 2, text[q - 1] == 'x' ? values.cx : values.cy);
+      got = collectValue(line, q + 2, text[q - 1] == 'x' ? dot.x : dot.y);
       have = got == Collect::committed;
     } else if (text[q - 1] == 'r' && q + 3 < length && !haveR) {
-      got = collectValue(line, q + 2, values.r);
+      got = collectValue(line, q + 2, dot.r);
       haveR = got == Collect::committed;
     }
     if (got == Collect::tooLong) return DotScan::numberTooLong;
   }
   return haveCx && haveCy && haveR ? DotScan::ok : DotScan::noMatch;
-}
-
-DotScan scanDots(PieceReader& reader, PositionTable& table, OutputBuffer* progress) {
-  std::string_view piece;
-  for (;;) {
-    PieceRead read = nextPiece(reader, DOT_LINE_BUFFER, piece);
-    if (read == PieceRead::end) return DotScan::ok;
-    if (read == PieceRead::failed) return DotScan::unreadable;
-    if (piece.find("circle") == std::string_view::npos) continue;
-    if (progress) printPieceProgress(*progress, piece);
-    CircleValues values;
-    DotScan parsed = parseCircleLine(piece, values);
-    if (parsed != DotScan::ok) return parsed;
-    if (progress) printPositionProgress(*progress, values);
-    if (!storePosition(table, values.cx, values.cy, values.r)) return DotScan::tableFull;
-  }
-}
-
-std::string dotScanMessage(DotScan result, std::string_view fileName) {
-  switch (result) {
-  case DotScan::ok:
-    break;
-  case DotScan::unreadable:
-    return fileNotValidMessage(fileName);
-  case DotScan::noMatch:
-    return "no match svg file...\n";
-  case DotScan::numberTooLong:
-    return "number too long in svg file...\n";
-  case DotScan::tableFull:
-    return "increase buffersize...\n";
-  }
-  return {};
-}
-
-Failure readDotFile(const std::string& fileName, PositionTable& table, OutputBuffer* progress) {
-  table.count = 0;
-  PieceReader reader;
-  DotScan result =
-      openPieceFile(reader, fileName.c_str()) ? scanDots(reader, table, progress) : DotScan::unreadable;
-  if (result == DotScan::ok) return std::nullopt;
-  return dotScanMessage(result, fileName);
-}
-
-Failure scanDotFile(const std::string& fileName, PositionTable& table, OutputBuffer& console) {
-  putText(console, "\n - read positions -----------------------------------------------------\n");
-  putText(console, " file: ");
-  putText(console, fileName);
-  putChar(console, '\n');
-  return readDotFile(fileName, table, &console);
 }
 
 } // namespace brenvik

@@ -1,6 +1,7 @@
 #pragma once
 // The dots of the picture, in the order of the dot file, with the running extent of their centres.
-// A dot's index in this table is the number the tour file names it by.
+// A dot's index in this table is the number the tour file names it by. brenvik's run holds one table
+// (driver/run): the dot scanner fills it, the drawing stage moves it to the margin and reads it.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "drawing/ribbons.hpp"
 
-#include "format/fixed_point.hpp"
+#include "format/decimal_text.hpp"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,6 @@
 #include "drawing/svg_writer.hpp"
 
-#include "drawing/ribbons.hpp"
-#include "format/fixed_point.hpp"
-#include "platform/atomic_file.hpp"
+#include "format/decimal_text.hpp"
 
 #include <cstring>
 
@@ -52,36 +50,6 @@ void writeConstantPath(OutputBuffer& out, const TourOrder& tour, const PositionT
     advanceOutput(out, p);
   }
   putText(out, "Z\" stroke-width=\"0.25\" stroke=\"black\" fill=\"none\" />\n");
-}
-
-Failure generateDrawing(PositionTable& table, const std::string& tourFileName, bool variableWidth,
-                        OutputBuffer& console) {
-  putText(console, "\n - generate svg -------------------------------------------------------\n");
-  PieceReader tourFile;
-  if (!openTourFile(tourFile, tourFileName, console)) return fileNotValidMessage(tourFileName);
-
-  ReplacementFile document;
-  if (!createReplacement(document, DOCUMENT_NAME)) return "svg problem...";
-  OutputBuffer out;
-  openOutput(out, document.fd);
-
-  std::optional<CanvasSize> canvas = canvasSize(table.extent);
-  if (!canvas) return " canvas too large...\n";
-  writeDocumentHeader(out, canvas->width, canvas->height);
-  translateToMargin(table);
-
-  TourOrder tour;
-  if (Failure failed = readTour(tourFile, tourFileName, table.count, tour, console)) return failed;
-
-  writeGroupStart(out);
-  if (variableWidth)
-    writeRibbons(out, tour, table);
-  else
-    writeConstantPath(out, tour, table);
-  writeGroupEnd(out);
-  writeDocumentFooter(out);
-  if (!flushOutput(out) || !commitReplacement(document)) return "svg problem...";
-  return std::nullopt;
 }
 
 } // namespace brenvik

@@ -1,14 +1,14 @@
 #pragma once
-// The drawing stage: reads the tour and writes "tsp_art.svg", a black group holding either one closed
-// path of constant width or the variable-width ribbons. The document replaces an earlier one only
-// when it is complete.
+// The SVG document "tsp_art.svg": its frame (header, a black group, footer) and the constant-width
+// style, one closed path through the dots in tour order. The ribbons of the variable-width style fill
+// the same group (drawing/ribbons). Writing only: the driver's drawing stage decides what goes where.
 
 #include "dots/position_table.hpp"
 #include "drawing/tour_reader.hpp"
-#include "platform/failure.hpp"
 #include "platform/output_buffer.hpp"
 
-#include <string>
+#include <cstdint>
+#include <string_view>
 
 namespace brenvik {
 
@@ -24,8 +24,5 @@ void writeGroupEnd(OutputBuffer& out);
 
 // One closed path through the dots in tour order, 40 points to a line after the first 41.
 void writeConstantPath(OutputBuffer& out, const TourOrder& tour, const PositionTable& table);
-
-Failure generateDrawing(PositionTable& table, const std::string& tourFileName, bool variableWidth,
-                        OutputBuffer& console);
 
 } // namespace brenvik

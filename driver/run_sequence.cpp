@@ -1,75 +1,78 @@
 #include "driver/run_sequence.hpp"
 
 #include "dots/dot_scanner.hpp"
-#include "drawing/svg_writer.hpp"
-#include "driver/run_state.hpp"
-#include "format/fixed_point.hpp"
+#include "driver/console_text.hpp"
+#include "driver/drawing_stage.hpp"
 #include "platform/console.hpp"
+#include "platform/piece_reader.hpp"
 #include "platform/process_end.hpp"
+
+#include <string_view>
 
 namespace brenvik {
 
 namespace {
 
-constexpr std::string_view SEPARATOR =
-    " ----------------------------------------------------------------------\n";
+RunEnd endOfDotScan(DotScan scan) {
+  switch (scan) {
+  case DotScan::ok:
+    break;
+  case DotScan::unreadable:
+    return {Ending::dotFileNotValid};
+  case DotScan::noMatch:
+    return {Ending::noMatch};
+  case DotScan::numberTooLong:
+    return {Ending::numberTooLong};
+  case DotScan::tableFull:
+    return {Ending::tableFull};
+  }
+  return {Ending::success};
+}
 
-void printBanner() {
-  putText(console, "\n\n");
-  putText(console, SEPARATOR);
-  putText(console, " brenvik\n");
-  putText(console, " use 'brenvik [filename].svg [filename].cyc'    for constant line width\n");
-  putText(console, " use 'brenvik [filename].svg [filename].cyc +w' for variable line width\n");
-  putText(console, SEPARATOR);
+// The "read positions" stage: its heading, the file's name, then the dots, two progress lines each.
+RunEnd readDots(Run& run) {
+  OutputBuffer& console = run.console;
+  sayDotsHeading(console);
+  PieceReader dotFile;
+  const bool opened = openPieceFile(dotFile, run.dotFileName.c_str());
+  sayFileName(console, run.dotFileName);
+  if (!opened) return {Ending::dotFileNotValid};
+  return endOfDotScan(scanDots(
+      dotFile, run.table, [&](std::string_view piece) { sayPieceProgress(console, piece); },
+      [&](const Position& dot) { sayDotProgress(console, dot); }));
 }
 
 } // namespace
 
-RunEnd runProgram(int argc, const char* const* argv) {
-  variableWidth = false;
-  clearConsole(console);
-  printBanner();
-  if (argc < 3)
-    return {" wrong numer of arguments... use 'brenvik [filename].svg [filename].cyc'\n", exitUsage};
+RunEnd runProgram(Run& run, int argc, const char* const* argv) {
+  clearConsole(run.console);
+  sayBanner(run.console);
+  if (argc < 3) return {Ending::wrongArguments};
 
-  variableWidth = argc == 4 && std::string_view(argv[3]) == "+w";
-  putText(console, " variable line width is");
-  putText(console, variableWidth ? " " : " not ");
-  putText(console, "used.\n");
-  putText(console, SEPARATOR);
-
-  dotFileName = argv[1];
-  tourFileName = argv[2];
-  putText(console, " .svg: ");
-  putText(console, dotFileName);
-  putText(console, "\n .cyc: ");
-  putText(console, tourFileName);
-  putText(console, "\n\n\n");
-
-  if (Failure failed = runConversion()) return {*failed, exitFailure};
-  return {" svg succesfull created (tsp_art.svg)...", exitSuccess};
+  run.variableWidth = argc == 4 && std::string_view(argv[3]) == "+w";
+  run.dotFileName = argv[1];
+  run.tourFileName = argv[2];
+  sayArguments(run);
+  return runConversion(run);
 }
 
-Failure runConversion() {
-  putText(console, " init\n");
-  if (!createPositionTable(positionTable)) return " allocation problem...";
-  if (Failure failed = scanDotFile(dotFileName, positionTable, console)) return failed;
-  putText(console, " number of positions: ");
-  putInteger(console, positionTable.count);
-  putText(console, "               \n");
-  return generateDrawing(positionTable, tourFileName, variableWidth, console);
+RunEnd runConversion(Run& run) {
+  sayInit(run.console);
+  if (!createPositionTable(run.table)) return {Ending::allocationProblem};
+  if (RunEnd end = readDots(run); end.ending != Ending::success) return end;
+  sayPositionCount(run.console, run.table.count);
+  return generateDrawing(run);
 }
 
-void closeRun(std::string_view message) {
-  putText(console, message);
-  putChar(console, '\n');
-  flushOutput(console);
-  positionTable.storage.reset();
+void closeRun(Run& run, const RunEnd& end) {
+  sayRunEnd(run, end);
+  flushOutput(run.console);
+  run.table.storage.reset();
 }
 
-void finish(std::string_view message, ExitStatus status) {
-  closeRun(message);
-  endProcess(status);
+void finish(Run& run, const RunEnd& end) {
+  closeRun(run, end);
+  endProcess(exitStatus(end.ending));
 }
 
 } // namespace brenvik

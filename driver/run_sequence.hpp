@@ -1,32 +1,23 @@
 #pragma once
 // The program's one control flow: banner, arguments, the conversion stages in their fixed order, and
-// the single way the program ends.
+// the single way the program ends. Every stage reports how it ended; only the end of the run says it on
+// the console.
 
-#include "platform/failure.hpp"
-
-#include <string>
-#include <string_view>
+#include "driver/run.hpp"
 
 namespace brenvik {
 
-enum ExitStatus : int { exitSuccess = 0, exitFailure = 1, exitUsage = 2 };
-
-struct RunEnd {
-  std::string message;
-  ExitStatus status;
-};
-
-// Everything up to the last message: banner, arguments, conversion. Writes to `console`, which the
+// Everything up to the last message: banner, arguments, conversion. Writes to `run.console`, which the
 // caller has opened.
-RunEnd runProgram(int argc, const char* const* argv);
+RunEnd runProgram(Run& run, int argc, const char* const* argv);
 
 // Reads the dots, then draws the tour.
-Failure runConversion();
+RunEnd runConversion(Run& run);
 
-// Prints the closing message and a line end, flushes the console and releases the dot table.
-void closeRun(std::string_view message);
+// Prints how the run ended, flushes the console and releases the dot table.
+void closeRun(Run& run, const RunEnd& end);
 
-// The one way the program ends: closeRun, then the process ends with `status`.
-[[noreturn]] void finish(std::string_view message, ExitStatus status);
+// The one way the program ends: closeRun, then the process ends with the ending's status.
+[[noreturn]] void finish(Run& run, const RunEnd& end);
 
 } // namespace brenvik

@@ -1,10 +1,11 @@
 // Scans arbitrary bytes as a dot file and checks what the table holds: every dot finite and
-// non-negative, the extent exactly the bounds of the centres, and the dots and the progress lines
-// exactly those of a plain model of the dot file read with the C library (strtod, snprintf). Reading
+// non-negative, the extent exactly the bounds of the centres, and the dots and the console's progress
+// lines exactly those of a plain model of the dot file read with the C library (strtod, snprintf). Reading
 // from a file on disk is left to the whole-run target.
 
 #include "dots/dot_scanner.hpp"
-#include "format/fixed_point.hpp"
+#include "driver/console_text.hpp"
+#include "format/decimal_text.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -148,7 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   openCapturedOutput(out, progress, CONSOLE_CAPACITY);
   PieceReader memory;
   openPieceMemory(memory, bytes);
-  DotScan result = scanDots(memory, table, &out);
+  DotScan result = scanDots(
+      memory, table, [&](std::string_view piece) { sayPieceProgress(out, piece); },
+      [&](const Position& dot) { sayDotProgress(out, dot); });
   flushOutput(out);
   checkTable(table, result);
   expect(result != DotScan::unreadable, "memory cannot be unreadable");

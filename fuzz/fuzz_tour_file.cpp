@@ -3,6 +3,8 @@
 // end, each cut at its first NUL and read as atoi reads a number.
 
 #include "drawing/tour_reader.hpp"
+#include "driver/console_text.hpp"
+#include "driver/drawing_stage.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -84,21 +86,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::int32_t i : tour.index) expect(i >= 0 && i < dotCount, "a kept entry names no dot");
 
   // The console's account of the verdict, which formats the counts and the line number.
-  PieceReader again;
-  openPieceMemory(again, bytes);
+  const RunEnd end = endOfTourRead(result, tour);
+  expect((end.ending == Ending::success) == (expected == TourRead::ok), "the run's ending differs");
+  if (expected == TourRead::ok) return 0;
+  Run run;
+  run.table.count = dotCount;
   std::string text;
-  OutputBuffer console;
-  openCapturedOutput(console, text, CONSOLE_CAPACITY);
-  Failure failed = readTour(again, "t.cyc", dotCount, tour, console);
-  flushOutput(console);
-  expect(failed.has_value() == (expected != TourRead::ok), "the console verdict differs");
+  openCapturedOutput(run.console, text, CONSOLE_CAPACITY);
+  sayRunEnd(run, end);
+  flushOutput(run.console);
   if (expected == TourRead::outOfRange)
-    expect(*failed == " index out of range in cyc line " + std::to_string(firstBad) + "...\n",
+    expect(text == " index out of range in cyc line " + std::to_string(firstBad) + "...\n\n",
            "the out-of-range message names another line");
   if (expected == TourRead::lengthMismatch)
     expect(text == " number of positions in svg: " + std::to_string(dotCount) +
                        "\n number of positions in cyc: " + std::to_string(tour.n) +
-                       "\n both positions should be equals...",
+                       "\n both positions should be equals... positions don't match...\n\n",
            "the mismatch account differs");
   return 0;
 }

@@ -4,7 +4,6 @@
 // failed run must leave the directory as it was; every run ends with one of the program's messages.
 
 #include "driver/run_sequence.hpp"
-#include "driver/run_state.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -193,15 +192,29 @@ std::string consoleOpening(bool ribbons) {
          "\n - read positions -----------------------------------------------------\n file: dots.svg\n";
 }
 
-bool isFailureMessage(std::string_view message) {
-  for (std::string_view known :
-       {"no match svg file...\n", "number too long in svg file...\n", "increase buffersize...\n",
-        " positions don't match...\n", " canvas too large...\n"})
-    if (message == known) return true;
-  Cursor c{message};
-  long line = 0;
-  return take(c, " index out of range in cyc line ") && takeInteger(c, line) && line > 0 &&
-         take(c, "...\n") && c.rest.empty();
+// The console's last lines for each way a run can end, as the program's users know them.
+std::string closingLines(const RunEnd& end, long dots) {
+  switch (end.ending) {
+  case Ending::success:
+    return " svg succesfull created (tsp_art.svg)...\n";
+  case Ending::noMatch:
+    return "no match svg file...\n\n";
+  case Ending::numberTooLong:
+    return "number too long in svg file...\n\n";
+  case Ending::tableFull:
+    return "increase buffersize...\n\n";
+  case Ending::canvasTooLarge:
+    return " canvas too large...\n\n";
+  case Ending::positionsDontMatch:
+    return " number of positions in svg: " + std::to_string(dots) +
+           "\n number of positions in cyc: " + std::to_string(end.tourEntries) +
+           "\n both positions should be equals... positions don't match...\n\n";
+  case Ending::indexOutOfRange:
+    expect(end.badTourLine > 0 && end.badTourLine <= end.tourEntries, "a bad tour line outside the tour");
+    return " index out of range in cyc line " + std::to_string(end.badTourLine) + "...\n\n";
+  default:
+    fail("an ending these two readable files cannot have");
+  }
 }
 
 std::string workingDirectory;
@@ -236,18 +249,20 @@ void checkRun(const std::uint8_t* data, std::size_t size) {
   const Files before = directoryContents();
 
   std::string consoleText;
-  openCapturedOutput(console, consoleText, CONSOLE_CAPACITY);
+  Run run;
+  openCapturedOutput(run.console, consoleText, CONSOLE_CAPACITY);
   const char* argv[] = {"brenvik", "dots.svg", "tour.cyc", "+w", nullptr};
-  RunEnd end = runProgram(ribbons ? 4 : 3, argv);
-  closeRun(end.message);
-  expect(!positionTable.storage, "the dot table outlives the run");
+  const RunEnd end = runProgram(run, ribbons ? 4 : 3, argv);
+  const long dotCount = run.table.count;
+  closeRun(run, end);
+  expect(!run.table.storage, "the dot table outlives the run");
   expect(consoleText.starts_with(consoleOpening(ribbons)), "the console opens differently");
-  expect(consoleText.size() > end.message.size() && consoleText.ends_with(end.message + "\n"),
-         "the console does not end with the run's message");
+  const std::string closing = closingLines(end, dotCount);
+  expect(consoleText.size() > closing.size() && consoleText.ends_with(closing),
+         "the console does not end with the run's closing lines");
 
   Files after = directoryContents();
-  if (end.status == exitSuccess) {
-    expect(end.message == " svg succesfull created (tsp_art.svg)...", "success with another message");
+  if (exitStatus(end.ending) == exitSuccess) {
     auto drawing = after.find("tsp_art.svg");
     expect(drawing != after.end(), "success without a drawing");
     checkDrawing(drawing->second, positionsRead(consoleText), ribbons);
@@ -256,7 +271,7 @@ void checkRun(const std::uint8_t* data, std::size_t size) {
     inputs.erase("tsp_art.svg");
     expect(after == inputs, "a successful run leaves a stray file or changes an input");
   } else {
-    expect(end.status == exitFailure && isFailureMessage(end.message), "a failure with an unknown message");
+    expect(exitStatus(end.ending) == exitFailure, "a failure with another status");
     expect(after == before, "a failed run changes the directory");
   }
 }

@@ -14,9 +14,14 @@ PieceReader::~PieceReader() {
 
 bool openPieceFile(PieceReader& reader, const char* path) {
   int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    reader.error = errno;
+    return false;
+  }
   struct stat info;
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  const bool statted = ::fstat(fd, &info) == 0;
+  if (!statted || S_ISDIR(info.st_mode)) {
+    reader.error = statted ? EISDIR : errno;
     ::close(fd);
     return false;
   }
@@ -26,6 +31,7 @@ bool openPieceFile(PieceReader& reader, const char* path) {
   reader.begin = reader.end = 0;
   reader.capacity = READ_BLOCK_SIZE;
   reader.atEnd = false;
+  reader.error = 0;
   return true;
 }
 
@@ -37,6 +43,7 @@ void openPieceMemory(PieceReader& reader, std::string_view bytes) {
   reader.begin = 0;
   reader.end = reader.capacity = bytes.size();
   reader.atEnd = true;
+  reader.error = 0;
 }
 
 // Moves the unread rest to the front of the block and appends what the file has next.
@@ -48,7 +55,10 @@ static bool refill(PieceReader& reader) {
   for (;;) {
     ssize_t got = ::read(reader.fd, reader.block + reader.end, reader.capacity - reader.end);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
+    if (got < 0) {
+      reader.error = errno;
+      return false;
+    }
     if (got == 0) reader.atEnd = true;
     reader.end += static_cast<std::size_t>(got);
     return true;
@@ -83,6 +93,15 @@ PieceRead nextPiece(PieceReader& reader, std::size_t bufferSize, std::string_vie
     length = static_cast<std::size_t>(static_cast<const char*>(nul) - start);
   piece = std::string_view(start, length);
   return PieceRead::piece;
+}
+
+bool readRest(PieceReader& reader, std::string& text) {
+  for (;;) {
+    text.append(reader.block + reader.begin, reader.end - reader.begin);
+    reader.begin = reader.end;
+    if (reader.atEnd) return true;
+    if (!refill(reader)) return false;
+  }
 }
 
 } // namespace brenvik

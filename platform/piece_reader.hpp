@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace brenvik {
@@ -19,6 +20,7 @@ struct PieceReader {
   std::size_t end = 0;
   std::size_t capacity = 0;
   bool atEnd = false;
+  int error = 0; // the system's error number after a failed open or read
 
   PieceReader() = default;
   PieceReader(const PieceReader&) = delete;
@@ -28,7 +30,7 @@ struct PieceReader {
 
 enum class PieceRead { piece, end, failed };
 
-// False when the file cannot be opened for reading or names a directory.
+// False when the file cannot be opened for reading or names a directory; `error` then says why.
 bool openPieceFile(PieceReader& reader, const char* path);
 
 // Serves pieces from bytes that stay owned by the caller.
@@ -36,5 +38,8 @@ void openPieceMemory(PieceReader& reader, std::string_view bytes);
 
 // The next piece as a line buffer of `bufferSize` bytes would hold it; `failed` on a read error.
 PieceRead nextPiece(PieceReader& reader, std::size_t bufferSize, std::string_view& piece);
+
+// Appends everything not yet served, whole, to `text`; false on a read error.
+bool readRest(PieceReader& reader, std::string& text);
 
 } // namespace brenvik

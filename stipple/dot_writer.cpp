@@ -1,6 +1,6 @@
 #include "stipple/dot_writer.hpp"
 
-#include "format/fixed_point.hpp"
+#include "format/decimal_text.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/output_buffer.hpp"
 

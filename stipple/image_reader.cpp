@@ -1,6 +1,6 @@
 #include "stipple/image_reader.hpp"
 
-#include "format/fixed_point.hpp"
+#include "format/decimal_text.hpp"
 #include "stipple/image_formats.hpp"
 
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // brenvik-stipple: stipples a photograph (or a picture by formula) and writes the dot file that
 // brenvik-tour and brenvik read.
 
-#include "format/fixed_point.hpp"
+#include "format/decimal_text.hpp"
 #include "platform/output_buffer.hpp"
 #include "stipple/command_line.hpp"
 #include "stipple/dot_writer.hpp"

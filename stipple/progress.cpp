@@ -1,6 +1,6 @@
 #include "stipple/progress.hpp"
 
-#include "format/fixed_point.hpp"
+#include "format/decimal_text.hpp"
 
 namespace brenvik {
 

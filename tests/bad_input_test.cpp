@@ -11,7 +11,7 @@ namespace {
 using namespace e2e;
 using namespace std::string_literals;
 
-const std::vector<Dot> THREE = {{10, 10, 2}, {30, 10, 4}, {20, 25, 1}};
+const std::vector<Position> THREE = {{10, 10, 2}, {30, 10, 4}, {20, 25, 1}};
 const std::string THREE_DOTS = dotFile(THREE);
 const std::string THREE_PATH = document(40, 35, pathElement("M10.000 10.000 L30.000 10.000 L20.000 25.000 "));
 const std::string NO_MATCH = "no match svg file...\n\n";
@@ -200,7 +200,7 @@ TEST(BadInput, OtherToolsSvg) {
 
 // Values just below 10000 print as "10000.000": the fifth integer digit appears by rounding alone.
 TEST(BadInput, ValuesThatRoundUpToAnotherDigit) {
-  const std::vector<Dot> dots = {{0, 0, 1}, {9989.9996, 9999.9996, 9999.9996}};
+  const std::vector<Position> dots = {{0, 0, 1}, {9989.9996, 9999.9996, 9999.9996}};
   check({"constant width",
          {{"d.svg", dotFile(dots)}, {"t.cyc", "0\n1\n"}},
          {"d.svg", "t.cyc"},
@@ -302,7 +302,7 @@ TEST(BadInput, PermissionsThatRefuseTheUser) {
 // none, the earlier drawing stays as it was and no temporary file is left; with room for all, it is
 // replaced.
 TEST(BadInput, AFullDisk) {
-  const std::vector<Dot> dots = row(300);
+  const std::vector<Position> dots = row(300);
   const Files files = {
       {"d.svg", dotFile(dots)}, {"t.cyc", tourFile(identity(300))}, {"tsp_art.svg", "earlier\n"}};
   const std::string drawing = document(319, 20, pathElement(rowPathData(300)));

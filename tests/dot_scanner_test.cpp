@@ -11,7 +11,7 @@ struct LineCase {
   const char* name;
   std::string line;
   DotScan result;
-  CircleValues values;
+  Position dot;
 };
 
 TEST(ParseCircleLine, Table) {
@@ -51,13 +51,13 @@ TEST(ParseCircleLine, Table) {
        {}},
   };
   for (const LineCase& c : cases) {
-    CircleValues values{-1, -1, -1};
+    Position values{-1, -1, -1};
     DotScan result = parseCircleLine(c.line, values);
     EXPECT_EQ(result, c.result) << c.name;
     if (result != DotScan::ok || c.result != DotScan::ok) continue;
-    EXPECT_DOUBLE_EQ(values.cx, c.values.cx) << c.name;
-    EXPECT_EQ(values.cy, c.values.cy) << c.name;
-    EXPECT_EQ(values.r, c.values.r) << c.name;
+    EXPECT_DOUBLE_EQ(values.x, c.dot.x) << c.name;
+    EXPECT_EQ(values.y, c.dot.y) << c.name;
+    EXPECT_EQ(values.r, c.dot.r) << c.name;
   }
 }
 
@@ -68,7 +68,7 @@ TEST(ScanDots, StoresOneDotPerCircleLineAndStopsAtTheFirstBadOne) {
                      "<circle cx=\"4\" cy=\"5\" r=\"6\"/>\n<circle/>\n<circle cx=\"7\" cy=\"8\" r=\"9\"/>\n";
   PieceReader reader;
   openPieceMemory(reader, text);
-  EXPECT_EQ(scanDots(reader, table, nullptr), DotScan::noMatch);
+  EXPECT_EQ(scanDots(reader, table), DotScan::noMatch);
   ASSERT_EQ(table.count, 2);
   EXPECT_EQ(table.storage[1].x, 4);
   EXPECT_EQ(table.extent.minX, 1);
@@ -85,7 +85,7 @@ TEST(ScanDots, SplitsALongLineIntoPieces) {
   line += "\n";
   PieceReader reader;
   openPieceMemory(reader, line);
-  EXPECT_EQ(scanDots(reader, table, nullptr), DotScan::ok);
+  EXPECT_EQ(scanDots(reader, table), DotScan::ok);
   ASSERT_EQ(table.count, 3);
   EXPECT_EQ(table.storage[0].x, 0);
   EXPECT_EQ(table.storage[1].x, 8);

@@ -166,23 +166,23 @@ inline const std::string SUCCESS = " svg succesfull created (tsp_art.svg)...\n";
 
 // ---- dot files, tours and the documents drawn from them ------------------------------------------
 
-struct Dot {
+struct Position {
   double x, y, r;
 };
 
-inline std::string dotLine(const Dot& d) {
+inline std::string dotLine(const Position& d) {
   return format("<circle cx=\"%.10g\" cy=\"%.10g\" r=\"%.10g\"/>\n", d.x, d.y, d.r);
 }
 
-inline std::string dotFile(const std::vector<Dot>& dots) {
+inline std::string dotFile(const std::vector<Position>& dots) {
   std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
-  for (const Dot& d : dots) text += dotLine(d);
+  for (const Position& d : dots) text += dotLine(d);
   return text + "</svg>\n";
 }
 
-inline std::string dotsProgress(const std::vector<Dot>& dots) {
+inline std::string dotsProgress(const std::vector<Position>& dots) {
   std::string text;
-  for (const Dot& d : dots) text += dotProgress(dotLine(d), d.x, d.y, d.r);
+  for (const Position& d : dots) text += dotProgress(dotLine(d), d.x, d.y, d.r);
   return text + positionCount(static_cast<long>(dots.size()));
 }
 
@@ -212,8 +212,8 @@ inline std::string pathElement(const std::string& data) {
 }
 
 // Dots 1 unit apart along a line, already at the margin: entry i is the point (10 + i, 10).
-inline std::vector<Dot> row(int count) {
-  std::vector<Dot> dots;
+inline std::vector<Position> row(int count) {
+  std::vector<Position> dots;
   for (int i = 0; i < count; ++i) dots.push_back({10.0 + i, 10, 0.5});
   return dots;
 }

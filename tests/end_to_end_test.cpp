@@ -9,7 +9,7 @@ namespace {
 
 using namespace e2e;
 
-const std::vector<Dot> THREE = {{10, 10, 2}, {30, 10, 4}, {20, 25, 1}};
+const std::vector<Position> THREE = {{10, 10, 2}, {30, 10, 4}, {20, 25, 1}};
 const Files THREE_FILES = {{"d.svg", dotFile(THREE)}, {"t.cyc", "0\n1\n2\n"}};
 const std::string THREE_RUN = dotsProgress(THREE) + drawingStart("t.cyc");
 const std::string THREE_PATH = document(40, 35, pathElement("M10.000 10.000 L30.000 10.000 L20.000 25.000 "));
@@ -159,7 +159,7 @@ TEST(EndToEnd, TheTableHoldsAtMost254999Dots) {
 }
 
 TEST(EndToEnd, Tours) {
-  auto run = [](const std::string& name, const std::vector<Dot>& dots, const std::string& tour,
+  auto run = [](const std::string& name, const std::vector<Position>& dots, const std::string& tour,
                 const std::string& tail, int status, std::optional<std::string> doc) {
     return Case{name,
                 {{"d.svg", dotFile(dots)}, {"t.cyc", tour}},
@@ -208,14 +208,14 @@ TEST(EndToEnd, Tours) {
 }
 
 TEST(EndToEnd, Ribbons) {
-  const std::vector<Dot> two = {{10, 10, 2}, {30, 10, 4}};
+  const std::vector<Position> two = {{10, 10, 2}, {30, 10, 4}};
   const std::string forth =
       " <circle cx=\"10.000\" cy=\"10.000\" r=\"2.000\" />\n"
       " <path d=\"M 10.000,8.000 L 30.000,6.000 L 30.000,14.000 L 10.000,12.000 z\"/>\n";
   const std::string back = " <circle cx=\"30.000\" cy=\"10.000\" r=\"4.000\" />\n"
                            " <path d=\"M 30.000,14.000 L 10.000,12.000 L 10.000,8.000 L 30.000,6.000 z\"/>\n";
-  const std::vector<Dot> twins = {{10, 10, 2}, {10, 10, 3}, {30, 10, 4}};
-  auto run = [](const std::string& name, const std::vector<Dot>& dots, const std::string& tour,
+  const std::vector<Position> twins = {{10, 10, 2}, {10, 10, 3}, {30, 10, 4}};
+  auto run = [](const std::string& name, const std::vector<Position>& dots, const std::string& tour,
                 const std::string& doc) {
     return Case{name,
                 {{"d.svg", dotFile(dots)}, {"t.cyc", tour}},
@@ -305,7 +305,7 @@ TEST(EndToEnd, DocumentsValidateAndRender) {
   if (std::system("command -v xmllint >/dev/null && command -v rsvg-convert >/dev/null") != 0)
     GTEST_FAIL()
         << "xmllint and rsvg-convert are needed (packages libxml2-utils, w3c-sgml-lib, librsvg2-bin)";
-  std::vector<Dot> ring;
+  std::vector<Position> ring;
   for (int i = 0; i < 60; ++i)
     ring.push_back({50 + 40 * std::cos(i * 0.1047), 50 + 40 * std::sin(i * 0.1047), 0.5 + (i % 7) * 0.3});
   for (bool variable : {false, true}) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -79,10 +80,34 @@ TEST(PieceReader, LineLengthsAtTheBufferSize) {
   EXPECT_EQ(readerPieces(reader, 256), expected);
 }
 
-TEST(PieceReader, RefusesMissingFilesAndDirectories) {
-  PieceReader reader;
-  EXPECT_FALSE(openPieceFile(reader, "/nonexistent/brenvik"));
-  EXPECT_FALSE(openPieceFile(reader, std::filesystem::temp_directory_path().c_str()));
+TEST(PieceReader, RefusesMissingFilesAndDirectoriesAndSaysWhy) {
+  PieceReader missing;
+  EXPECT_FALSE(openPieceFile(missing, "/nonexistent/brenvik"));
+  EXPECT_EQ(missing.error, ENOENT);
+  PieceReader folder;
+  EXPECT_FALSE(openPieceFile(folder, std::filesystem::temp_directory_path().c_str()));
+  EXPECT_EQ(folder.error, EISDIR);
+}
+
+TEST(PieceReader, ReadsTheRestWhole) {
+  const std::string text = "first line\n" + awkwardText();
+  const std::string path = temporaryFile(text);
+  PieceReader fromFile;
+  ASSERT_TRUE(openPieceFile(fromFile, path.c_str()));
+  std::string_view first;
+  ASSERT_EQ(nextPiece(fromFile, 128, first), PieceRead::piece);
+  EXPECT_EQ(first, "first line\n");
+  std::string rest(first);
+  EXPECT_TRUE(readRest(fromFile, rest));
+  EXPECT_EQ(rest, text);
+  EXPECT_EQ(nextPiece(fromFile, 128, first), PieceRead::end);
+  std::filesystem::remove(path);
+
+  PieceReader fromMemory;
+  openPieceMemory(fromMemory, "a\nb");
+  std::string all;
+  EXPECT_TRUE(readRest(fromMemory, all));
+  EXPECT_EQ(all, "a\nb");
 }
 
 } // namespace

@@ -7,28 +7,6 @@
 namespace brenvik {
 namespace {
 
-TEST(ParseTourEntry, ReadsLikeAtoiButNeverWraps) {
-  struct Case {
-    std::string text;
-    std::int64_t value;
-  };
-  const Case cases[] = {
-      {"17", 17},
-      {"17   ", 17},
-      {"  \t42\r", 42},
-      {"+5", 5},
-      {"-3", -3},
-      {"", 0},
-      {"abc", 0},
-      {"12abc", 12},
-      {"- 4", 0},
-      {"4294967296", 4294967296},
-      {"99999999999999999999999", std::int64_t{1} << 40},
-      {"-99999999999999999999999", -(std::int64_t{1} << 40)},
-  };
-  for (const Case& c : cases) EXPECT_EQ(parseTourEntry(c.text), c.value) << c.text;
-}
-
 TourRead readText(const std::string& text, std::int32_t dots, TourOrder& tour) {
   PieceReader reader;
   openPieceMemory(reader, text);

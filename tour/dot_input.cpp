@@ -2,23 +2,44 @@
 
 #include "dots/dot_scanner.hpp"
 #include "dots/position_table.hpp"
-#include "tour/text_file.hpp"
+#include "platform/piece_reader.hpp"
 #include "tour/tsplib_reader.hpp"
 
 #include <cstddef>
 
 namespace brenvik {
 
+namespace {
+
+Failure dotScanFailure(DotScan scan, std::string_view fileName) {
+  switch (scan) {
+  case DotScan::ok:
+  case DotScan::unreadable: // the text is in memory already
+    break;
+  case DotScan::noMatch:
+    return fileFailure(fileName, "a line that mentions circle lacks cx=\", cy=\" or r=\"");
+  case DotScan::numberTooLong:
+    return fileFailure(fileName, "a value longer than 199 characters");
+  case DotScan::tableFull:
+    return fileFailure(fileName, "more than 254999 dots");
+  }
+  return std::nullopt;
+}
+
+} // namespace
+
 Failure loadInstance(const std::string& fileName, Instance& instance) {
+  PieceReader file;
   std::string text;
-  // A file that cannot be read is left to the dot reader, which words the failure as brenvik does.
-  if (readTextFile(fileName, text) && looksLikeTsplib(text)) return parseTsplib(text, fileName, instance);
-  text.clear();
-  text.shrink_to_fit();
+  if (!openPieceFile(file, fileName.c_str()) || !readRest(file, text))
+    return systemFailure(fileName, file.error);
+  if (looksLikeTsplib(text)) return parseTsplib(text, fileName, instance);
 
   PositionTable table;
-  if (!createPositionTable(table)) return std::string("not enough memory for the dots");
-  if (Failure failure = readDotFile(fileName, table, nullptr)) return failure;
+  if (!createPositionTable(table)) return fileFailure(fileName, "not enough memory for the dots");
+  PieceReader dots;
+  openPieceMemory(dots, text);
+  if (Failure failure = dotScanFailure(scanDots(dots, table), fileName)) return failure;
   instance.metric = Metric::euclidean;
   instance.points.resize(static_cast<std::size_t>(table.count));
   for (std::size_t i = 0; i < instance.points.size(); ++i)

@@ -1,13 +1,13 @@
 // brenvik-tour: writes the tour file that brenvik draws, a short closed tour through the dots.
 
-#include "format/fixed_point.hpp"
+#include "format/decimal_text.hpp"
 #include "platform/output_buffer.hpp"
+#include "platform/piece_reader.hpp"
 #include "tour/command_line.hpp"
 #include "tour/crossings.hpp"
 #include "tour/dot_input.hpp"
 #include "tour/progress.hpp"
 #include "tour/solver.hpp"
-#include "tour/text_file.hpp"
 #include "tour/tour_check.hpp"
 #include "tour/tour_writer.hpp"
 
@@ -26,16 +26,10 @@ constexpr int USAGE_ERROR = 2;
 // --check stops counting here: a tour that bad needs no exact figure.
 constexpr std::size_t MOST_CROSSINGS_COUNTED = 1000000;
 
-// The shared readers end their messages the way brenvik's console shows them; one line is wanted here.
-std::string_view oneLine(std::string_view message) {
-  while (!message.empty() && message.front() == ' ') message.remove_prefix(1);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.remove_suffix(1);
-  return message;
-}
-
+// "brenvik-tour: PATH: reason" on one line.
 int fail(OutputBuffer& err, std::string_view message) {
   putText(err, "brenvik-tour: ");
-  putText(err, oneLine(message));
+  putText(err, message);
   putChar(err, '\n');
   flushOutput(err);
   return FAILURE;
@@ -57,13 +51,16 @@ void putCount(OutputBuffer& out, std::size_t count, std::string_view what) {
 }
 
 int runCheck(const CommandLine& line, const Instance& instance, OutputBuffer& err) {
-  std::string text;
-  if (!readTextFile(line.tourFile, text)) return fail(err, "cannot read the tour file " + line.tourFile);
-  TourCheck check = checkTourText(text, instance.points.size());
+  PieceReader tourFile;
+  if (!openPieceFile(tourFile, line.tourFile.c_str()))
+    return fail(err, systemFailure(line.tourFile, tourFile.error));
+  TourCheck check = checkTour(tourFile, static_cast<std::int32_t>(instance.points.size()));
+  if (check.verdict == TourVerdict::unreadable)
+    return fail(err, systemFailure(line.tourFile, tourFile.error));
   OutputBuffer out;
   openOutput(out, STDOUT_FILENO);
   putText(out, line.tourFile);
-  if (!check.permutation) {
+  if (check.verdict != TourVerdict::permutation) {
     putText(out, ": not a tour of the ");
     putCount(out, instance.points.size(), "dots: ");
     putText(out, check.problem);

@@ -1,41 +1,35 @@
 #include "tour/tour_check.hpp"
 
-#include <charconv>
+#include "drawing/tour_reader.hpp"
 
 namespace brenvik {
 
-TourCheck checkTourText(std::string_view text, std::size_t dotCount) {
+TourCheck checkTour(PieceReader& reader, std::int32_t dotCount) {
   TourCheck check;
-  std::vector<bool> seen(dotCount, false);
-  std::size_t line = 0;
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view entry = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++line;
-    std::uint64_t index = 0;
-    auto [stop, error] = std::from_chars(entry.data(), entry.data() + entry.size(), index);
-    if (entry.empty() || error != std::errc() || stop != entry.data() + entry.size()) {
-      check.problem = "line " + std::to_string(line) + " is not a dot index";
-      return check;
-    }
-    if (index >= dotCount) {
-      check.problem = "line " + std::to_string(line) + " names dot " + std::to_string(index) + " of " +
-                      std::to_string(dotCount);
-      return check;
-    }
-    if (seen[index]) {
+  TourOrder tour;
+  switch (readTourEntries(reader, dotCount, tour)) {
+  case TourRead::ok:
+    break;
+  case TourRead::unreadable:
+    check.verdict = TourVerdict::unreadable;
+    return check;
+  case TourRead::lengthMismatch:
+    check.problem = std::to_string(tour.n) + " lines for " + std::to_string(dotCount) + " dots";
+    return check;
+  case TourRead::outOfRange:
+    check.problem = "line " + std::to_string(tour.firstBadEntry) + " names no dot";
+    return check;
+  }
+  std::vector<bool> seen(static_cast<std::size_t>(dotCount), false);
+  for (std::int32_t index : tour.index) {
+    if (seen[static_cast<std::size_t>(index)]) {
       check.problem = "dot " + std::to_string(index) + " appears twice";
       return check;
     }
-    seen[index] = true;
-    check.order.push_back(static_cast<std::int32_t>(index));
+    seen[static_cast<std::size_t>(index)] = true;
   }
-  if (check.order.size() != dotCount) {
-    check.problem = std::to_string(check.order.size()) + " lines for " + std::to_string(dotCount) + " dots";
-    return check;
-  }
-  check.permutation = true;
+  check.verdict = TourVerdict::permutation;
+  check.order = std::move(tour.index);
   return check;
 }
 

@@ -1,19 +1,24 @@
 #pragma once
-// Reading a tour file back for --check: whether it names every dot exactly once, one index per line.
+// Reading a tour file back for --check, exactly as brenvik reads it before drawing (drawing/tour_reader:
+// the same pieces, entries and checks of length and range), and beyond that whether it visits every dot
+// exactly once.
+
+#include "platform/piece_reader.hpp"
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace brenvik {
 
+enum class TourVerdict { permutation, notATour, unreadable };
+
 struct TourCheck {
-  bool permutation = false;
-  std::string problem; // why it is not a permutation
+  TourVerdict verdict = TourVerdict::notATour;
+  std::string problem; // why it is not a tour of the dots
   std::vector<std::int32_t> order;
 };
 
-TourCheck checkTourText(std::string_view text, std::size_t dotCount);
+TourCheck checkTour(PieceReader& reader, std::int32_t dotCount);
 
 } // namespace brenvik

@@ -40,10 +40,7 @@ std::string_view takeWord(std::string_view& line) {
 }
 
 Failure instanceFailure(std::string_view fileName, std::string_view problem) {
-  std::string message(fileName);
-  message += ": ";
-  message += problem;
-  return message;
+  return fileFailure(fileName, problem);
 }
 
 struct Header {

@@ -1,6 +1,5 @@
 // The program as a user runs it: files, exit status, and what goes to standard output and error.
 
-#include "tour/text_file.hpp"
 #include "tour/tour_check.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,9 +44,14 @@ void write(const Folder& f, const std::string& name, const std::string& text) {
 }
 
 std::string read(const Folder& f, const std::string& name) {
-  std::string text;
-  readTextFile(f.path(name), text);
-  return text;
+  std::ifstream in(f.path(name), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool isPermutation(const std::string& tour, std::int32_t dots) {
+  PieceReader reader;
+  openPieceMemory(reader, tour);
+  return checkTour(reader, dots).verdict == TourVerdict::permutation;
 }
 
 Outcome run(const Folder& f, const std::string& arguments) {
@@ -78,7 +83,7 @@ TEST(Program, WritesTheTourBesideTheDots) {
   EXPECT_TRUE(oneLine(r.err)) << r.err;
   EXPECT_EQ(r.err.rfind("brenvik-tour: 300 dots, length ", 0), 0u) << r.err;
   EXPECT_NE(r.err.find(", 0 crossings, "), std::string::npos) << r.err;
-  EXPECT_TRUE(checkTourText(read(f, "pic.cyc"), 300).permutation);
+  EXPECT_TRUE(isPermutation(read(f, "pic.cyc"), 300));
   for (const auto& entry : fs::directory_iterator(f.root))
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
@@ -96,10 +101,14 @@ TEST(Program, ChecksATour) {
   write(f, "pic.svg", dotFile(5));
   write(f, "good.cyc", "0\n1\n2\n3\n4\n");
   write(f, "bad.cyc", "0\n1\n2\n3\n3\n");
+  write(f, "crlf.cyc", "0\r\n1\r\n2\r\n3\r\n4\r\n"); // drawn by brenvik, so a tour here too
   Outcome good = run(f, "--check good.cyc pic.svg");
   EXPECT_EQ(good.status, 0);
   EXPECT_EQ(good.out.rfind("good.cyc: a tour of 5 dots, length ", 0), 0u) << good.out;
   EXPECT_NE(good.out.find(" crossings\n"), std::string::npos) << good.out;
+  Outcome crlf = run(f, "--check crlf.cyc pic.svg");
+  EXPECT_EQ(crlf.status, 0);
+  EXPECT_EQ(crlf.out.rfind("crlf.cyc: a tour of 5 dots, length ", 0), 0u) << crlf.out;
   Outcome bad = run(f, "--check bad.cyc pic.svg");
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(bad.out, "bad.cyc: not a tour of the 5 dots: dot 3 appears twice\n");
@@ -113,7 +122,7 @@ TEST(Program, ReadsTsplibInstances) {
   Outcome r = run(f, "six.tsp");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err.rfind("brenvik-tour: 6 dots, length 60, 0 crossings", 0), 0u) << r.err;
-  EXPECT_TRUE(checkTourText(read(f, "six.cyc"), 6).permutation);
+  EXPECT_TRUE(isPermutation(read(f, "six.cyc"), 6));
 }
 
 TEST(Program, EmptyDotFileGivesAnEmptyTour) {
@@ -135,23 +144,30 @@ TEST(Program, FailuresSayWhyOnOneLine) {
     int status;
     const char* start;
   };
+  fs::create_directory(f.path("folder"));
   const Case cases[] = {
-      {"nomatch.svg", 1, "brenvik-tour: no match svg file..."},
-      {"missing.svg", 1, "brenvik-tour: "},
-      {"geo.tsp", 1, "brenvik-tour: geo.tsp: EDGE_WEIGHT_TYPE GEO is not supported"},
-      {"pic.svg no/such/folder/t.cyc", 1, "brenvik-tour: cannot create the tour file"},
-      {"--check missing.cyc pic.svg", 1, "brenvik-tour: cannot read the tour file missing.cyc"},
+      {"nomatch.svg", 1,
+       "brenvik-tour: nomatch.svg: a line that mentions circle lacks cx=\", cy=\" or r=\"\n"},
+      {"missing.svg", 1, "brenvik-tour: missing.svg: No such file or directory\n"},
+      {"folder", 1, "brenvik-tour: folder: Is a directory\n"},
+      {"geo.tsp", 1,
+       "brenvik-tour: geo.tsp: EDGE_WEIGHT_TYPE GEO is not supported (EUC_2D and CEIL_2D are)\n"},
+      {"pic.svg no/such/folder/t.cyc", 1, "brenvik-tour: no/such/folder/t.cyc: No such file or directory\n"},
+      {"pic.svg folder", 1, "brenvik-tour: folder: Is a directory\n"},
+      {"--check missing.cyc pic.svg", 1, "brenvik-tour: missing.cyc: No such file or directory\n"},
+      {"--check folder pic.svg", 1, "brenvik-tour: folder: Is a directory\n"},
       {"", 2, "brenvik-tour: no dot file given\nusage: brenvik-tour"},
       {"--seconds x pic.svg", 2, "brenvik-tour: --seconds needs a number"},
   };
   for (const Case& c : cases) {
     Outcome r = run(f, c.arguments);
     EXPECT_EQ(r.status, c.status) << c.arguments;
-    EXPECT_EQ(r.err.rfind(c.start, 0), 0u) << c.arguments << ": " << r.err;
-    EXPECT_EQ(r.out, "") << c.arguments;
     if (c.status == 1) {
-      EXPECT_TRUE(oneLine(r.err)) << r.err;
+      EXPECT_EQ(r.err, c.start) << c.arguments; // the whole of it, one line
+    } else {
+      EXPECT_EQ(r.err.rfind(c.start, 0), 0u) << c.arguments << ": " << r.err;
     }
+    EXPECT_EQ(r.out, "") << c.arguments;
   }
   EXPECT_FALSE(fs::exists(f.path("nomatch.cyc")));
 }

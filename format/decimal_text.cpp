@@ -1,10 +1,10 @@
-#include "format/fixed_point.hpp"
+#include "format/decimal_text.hpp"
 
 #include <charconv>
 
 namespace brenvik {
 
-namespace fixed_point_detail {
+namespace decimal_text_detail {
 
 constexpr Tables makeTables() {
   Tables tables{};
@@ -109,7 +109,7 @@ char* writeExact(char* out, double value, int width) {
   return out + 4;
 }
 
-} // namespace fixed_point_detail
+} // namespace decimal_text_detail
 
 char* writeInteger(char* out, std::int64_t value) {
   std::uint64_t magnitude = static_cast<std::uint64_t>(value);
@@ -117,8 +117,8 @@ char* writeInteger(char* out, std::int64_t value) {
     *out++ = '-';
     magnitude = ~magnitude + 1;
   }
-  out += fixed_point_detail::decimalDigits(magnitude);
-  fixed_point_detail::writeDigitsBackwards(out, magnitude);
+  out += decimal_text_detail::decimalDigits(magnitude);
+  decimal_text_detail::writeDigitsBackwards(out, magnitude);
   return out;
 }
 

@@ -15,7 +15,7 @@ namespace brenvik {
 inline constexpr std::size_t FIXED3_MAX_CHARS = 1 + 309 + 1 + 3;
 static_assert(FIXED3_MAX_CHARS <= OUTPUT_ITEM_ROOM);
 
-namespace fixed_point_detail {
+namespace decimal_text_detail {
 
 struct Tables {
   char fractions[4000];              // ".000" to ".999"
@@ -52,14 +52,14 @@ inline char* writePadded(char* out, double value, int width) {
   return out + 4;
 }
 
-} // namespace fixed_point_detail
+} // namespace decimal_text_detail
 
 // Each writes at `out` (which has room for FIXED3_MAX_CHARS) and returns the end of what it wrote.
 inline char* writeFixed3(char* out, double value) {
-  return fixed_point_detail::writePadded(out, value, 0);
+  return decimal_text_detail::writePadded(out, value, 0);
 }
 inline char* writeFixed3Width7(char* out, double value) {
-  return fixed_point_detail::writePadded(out, value, 7);
+  return decimal_text_detail::writePadded(out, value, 7);
 }
 char* writeInteger(char* out, std::int64_t value);
 

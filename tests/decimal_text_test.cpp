@@ -1,4 +1,4 @@
-#include "format/fixed_point.hpp"
+#include "format/decimal_text.hpp"
 
 #include <gtest/gtest.h>
 
