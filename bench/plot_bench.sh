@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # brenvik-plot against its targets. Builds the release programs, makes the inputs (the bundled example,
-# and 20,000 and 254,999 dots of brenvik-stipple's sphere picture with brenvik-tour --quick tours), then:
+# 10,000 dots of a photograph, and 20,000 and 254,999 dots of brenvik-stipple's sphere picture with brenvik-tour --quick tours), then:
 #  - faithful: the ribbon and brenvik's +w document rendered by rsvg-convert at four times the scale on
 #    one page, the intersection over union of their pixels darker than mid-grey, and the same for the
 #    ribbon under the even-odd rule;
@@ -37,13 +37,13 @@ c++ -std=c++20 -O2 -ffp-contract=off -I"$root" "$root/bench/plot_reference.cpp" 
   "$release/libbrenvik_core.a" -lpolyclipping -lpthread -o "$work/plot_reference"
 compare=$work/plot_compare
 
-mkdir -p "$work/5000" "$work/20000" "$work/254999"
-cp examples/picture.svg "$work/5000/dots.svg"
-cp examples/picture.cyc "$work/5000/dots.cyc"
+mkdir -p "$work/example" "$work/20000" "$work/254999"
+cp examples/picture.svg "$work/example/dots.svg"
+cp examples/picture.cyc "$work/example/dots.cyc"
 for n in 20000 254999; do
   if [[ ! -s $work/$n/dots.cyc ]]; then
     echo "generating $n dots and their tour ..." >&2
-    "$release/tools/brenvik-stipple" --picture sphere "$n" "$work/$n/dots.svg"
+    "$release/stipple/brenvik-stipple" --picture sphere "$n" "$work/$n/dots.svg"
     "$release/tour/brenvik-tour" --quick "$work/$n/dots.svg" "$work/$n/dots.cyc" 2>/dev/null
   fi
 done
@@ -90,7 +90,7 @@ PY
 
 echo "| dots | ribbon IoU vs +w | one exact Clipper union vs +w | ribbon vs that union | ribbon even-odd IoU | ribbon-pen ink outside (px) | widest blank at 4x (px; pen 4.5 px) | pen-up travel | longest d (bytes) | ribbon bytes | +w bytes | line bytes | constant bytes |" >"$work/quality.md"
 echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|" >>"$work/quality.md"
-for n in 5000 20000 254999; do
+for n in example 20000 254999; do
   d=$work/$n
   echo "drawing $n dots ..." >&2
   (cd "$d" && "$brenvik" dots.svg dots.cyc +w >/dev/null && mv tsp_art.svg plus-w.svg && "$brenvik" dots.svg dots.cyc >/dev/null && mv tsp_art.svg constant.svg)

@@ -25,16 +25,18 @@ else
 fi
 
 echo "building the release ..." >&2
-# The release preset, but only the two programs timed here: other targets cannot hold the benchmark up.
-{ cmake --preset release && cmake --build --preset release --target brenvik brenvik-stipple; } \
+# The release preset, but only the programs used here: other targets cannot hold the benchmark up.
+{ cmake --preset release && cmake --build --preset release --target brenvik brenvik-stipple brenvik-tour; } \
   >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
 brenvik=$root/build/release/brenvik
-stipple=$root/build/release/tools/brenvik-stipple
+stipple=$root/build/release/stipple/brenvik-stipple
+tour=$root/build/release/tour/brenvik-tour
 
 for n in "${sizes[@]}"; do
   echo "generating $n dots ..." >&2
   mkdir -p "$work/$n"
-  "$stipple" --seed "$seed" "$n" "$work/$n/dots.svg" "$work/$n/dots.cyc"
+  "$stipple" --picture sphere --seed "$seed" "$n" "$work/$n/dots.svg" 2>/dev/null
+  "$tour" --quick "$work/$n/dots.svg" "$work/$n/dots.cyc" 2>/dev/null
   for style in constant ribbons; do
     dir=$work/$n/$style
     mkdir -p "$dir"

@@ -3,8 +3,8 @@
 #include "drawing/ribbons.hpp"
 #include "drawing/svg_writer.hpp"
 #include "driver/console_text.hpp"
-#include "platform/atomic_file.hpp"
 #include "platform/piece_reader.hpp"
+#include "platform/replacement_file.hpp"
 
 #include <optional>
 

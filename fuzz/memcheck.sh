@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Runs the end-to-end tests with every brenvik run under valgrind's memcheck: an optimised g++ build
-# with debug information and no sanitizers (they and valgrind exclude each other). Any memcheck error
-# turns the run's exit status into 99, which fails its test.
+# Runs the program tests of brenvik and brenvik-tour with every run of a program under valgrind's
+# memcheck. The programs are those of the clang preset: optimised, with debug information in the
+# DWARF 4 that valgrind reads, and no sanitizers (they and valgrind exclude each other); CI has built
+# them already. Any memcheck error turns the run's exit status into 99, which fails its test. The
+# tests run two at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -S . -B build/memcheck -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DBRENVIK_WERROR=ON >/dev/null
-cmake --build build/memcheck --target brenvik_end_to_end_tests -j 2
+cmake --preset clang >/dev/null
+cmake --build --preset clang --target brenvik_end_to_end_tests brenvik_tour_tests
 BRENVIK_RUNNER="valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect --vgdb=no" \
-  build/memcheck/tests/brenvik_end_to_end_tests "$@"
+  ctest --test-dir build/clang --output-on-failure -j 2 -R '^(EndToEnd|BadInput|Interrupts|Program)\.' "$@"

@@ -9,12 +9,16 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 limits=(-timeout=10 -rss_limit_mb=2048 -max_len=8192)
 
-cmake --workflow --preset fuzz
+targets=(fuzz_dot_file fuzz_tour_file fuzz_whole_run fuzz_tsplib fuzz_image)
+
+# The fuzz targets alone: the preset's programs and tests are built and run elsewhere.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target "${targets[@]}"
 findings=build/fuzz/findings
 rm -rf "$findings" build/fuzz/fresh
 mkdir -p "$findings"
 
-for target in fuzz_dot_file fuzz_tour_file fuzz_whole_run; do
+for target in "${targets[@]}"; do
   binary=build/fuzz/fuzz/$target
   echo "== $target: the committed corpus"
   "$binary" "${limits[@]}" -runs=0 -artifact_prefix="$findings/$target-" "fuzz/corpus/$target"

@@ -3,8 +3,9 @@
 #include "dots/dot_scanner.hpp"
 #include "drawing/tour_reader.hpp"
 #include "format/decimal_text.hpp"
-#include "platform/atomic_file.hpp"
 #include "platform/piece_reader.hpp"
+#include "platform/replacement_file.hpp"
+#include "platform/signals.hpp"
 #include "platform/table_memory.hpp"
 
 #include <cerrno>
@@ -73,6 +74,8 @@ std::optional<std::string> readPlotInput(const std::string& dotsFile, const std:
   for (std::int32_t index : tour.index) input.stops.push_back(dotAt(table, index));
   return std::nullopt;
 }
+
+void prepareProcess() { installInterruptHandlers(); }
 
 void* allocateLarge(std::size_t bytes) {
   return allocateTableMemory(bytes);

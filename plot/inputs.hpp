@@ -18,6 +18,9 @@ struct PlotInput {
   Positions stops; // the dots in tour order
 };
 
+// At the start of main: an interrupt then removes an unfinished document as it ends the run.
+void prepareProcess();
+
 // Reads both files with brenvik's readers (same grammar, same limits); the failure as one line.
 std::optional<std::string> readPlotInput(const std::string& dotsFile, const std::string& tourFile,
                                          PlotInput& input);

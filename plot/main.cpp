@@ -143,6 +143,7 @@ int plot(const PlotOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+  prepareProcess();
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   ParsedPlotOptions parsed = parsePlotOptions(arguments);
   if (parsed.usageError) {

@@ -265,9 +265,27 @@ TEST(BadInput, NamesThatLeadNowhere) {
   for (const Case& c : cases) check(c);
 }
 
+// A copy of the program in a folder of its own that every user may enter, wherever the build lies.
+struct PublicCopy {
+  fs::path dir;
+  std::string program;
+  PublicCopy() {
+    std::string pattern = (fs::temp_directory_path() / "brenvik_program_XXXXXX").string();
+    dir = ::mkdtemp(pattern.data());
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    program = (dir / "brenvik").string();
+    fs::copy_file(BRENVIK_EXE, program);
+  }
+  PublicCopy(const PublicCopy&) = delete;
+  PublicCopy& operator=(const PublicCopy&) = delete;
+  ~PublicCopy() { fs::remove_all(dir); }
+};
+
 // Permissions that refuse the user, with root's rights given up for the run: an input it may not read,
 // or a folder where it may not create the document beside the earlier one.
 TEST(BadInput, PermissionsThatRefuseTheUser) {
+  const PublicCopy copy;
   struct Refusal {
     const char* name;
     const char* unreadable; // the file without any permission, or none
@@ -289,7 +307,8 @@ TEST(BadInput, PermissionsThatRefuseTheUser) {
     for (const auto& [name, bytes] : files) writeFile(box.dir / name, bytes);
     if (r.unreadable) fs::permissions(box.dir / r.unreadable, fs::perms::none);
     fs::permissions(box.dir, readOnly);
-    RunResult result = box.run({"d.svg", "t.cyc"}, {.fileSize = std::nullopt, .unprivileged = true});
+    RunResult result = box.run({"d.svg", "t.cyc"},
+                               {.fileSize = std::nullopt, .unprivileged = true, .program = copy.program});
     fs::permissions(box.dir, fs::perms::owner_all);
     if (r.unreadable) fs::permissions(box.dir / r.unreadable, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(result.console, r.console);

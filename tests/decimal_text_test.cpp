@@ -80,11 +80,13 @@ TEST(FixedPoint, ExtremesMatchTheCLibrary) {
 }
 
 // Every path through the formatter, proven against the C library: random bit patterns cover every
-// exponent, decimal-looking values cover the ties and near-ties that dot files actually hold.
-TEST(FixedPoint, MillionsOfValuesMatchTheCLibrary) {
+// exponent, decimal-looking values cover the ties and near-ties that dot files actually hold. Sized
+// for a sanitizer build; the dot-file fuzz target keeps comparing the formatter with printf for as
+// long as it runs.
+TEST(FixedPoint, RandomValuesMatchTheCLibrary) {
   std::mt19937_64 random(20261215);
   std::uniform_int_distribution<int> thousandths(0, 99999999);
-  for (int i = 0; i < 1'500'000; ++i) {
+  for (int i = 0; i < 150'000; ++i) {
     double fromBits = std::bit_cast<double>(random());
     if (std::isnan(fromBits)) continue;
     double decimal = thousandths(random) / 1000.0 + ((i & 1) ? 0.0005 : 0.0);

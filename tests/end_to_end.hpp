@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -49,6 +50,7 @@ inline void writeFile(const fs::path& path, const std::string& bytes) {
 struct ChildLimits {
   std::optional<rlim_t> fileSize;
   bool unprivileged = false;
+  std::string program = BRENVIK_EXE;
 };
 
 inline constexpr uid_t NOBODY = 65534;
@@ -61,16 +63,14 @@ struct Sandbox {
   }
   ~Sandbox() { fs::remove_all(dir); }
 
-  // The child's console is a pipe, so that a file size limit meets the documents only. BRENVIK_RUNNER,
-  // when set, is a command line put before the program (for example a memory checker).
-  RunResult run(const std::vector<std::string>& args, const ChildLimits& limits = {}) const {
-    int console[2];
-    if (::pipe(console) != 0) return {"", -1};
+  // Starts the program in the directory with `consoleFd` as its standard output, which the child
+  // closes after copying; the caller closes its own copy. BRENVIK_RUNNER, when set, is a command line
+  // put before the program (for example a memory checker).
+  pid_t start(const std::vector<std::string>& args, int consoleFd, const ChildLimits& limits = {}) const {
     pid_t child = ::fork();
     if (child == 0) {
-      if (::chdir(dir.c_str()) != 0 || ::dup2(console[1], STDOUT_FILENO) < 0) ::_exit(126);
-      ::close(console[0]);
-      ::close(console[1]);
+      if (::chdir(dir.c_str()) != 0 || ::dup2(consoleFd, STDOUT_FILENO) < 0) ::_exit(126);
+      ::close(consoleFd);
       if (limits.fileSize) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit size{*limits.fileSize, *limits.fileSize};
@@ -82,7 +82,7 @@ struct Sandbox {
       const char* runnerLine = std::getenv("BRENVIK_RUNNER");
       std::istringstream runner(runnerLine ? runnerLine : "");
       for (std::string word; runner >> word;) words.push_back(word);
-      words.push_back(BRENVIK_EXE);
+      words.push_back(limits.program);
       words.insert(words.end(), args.begin(), args.end());
       std::vector<char*> argv;
       for (std::string& w : words) argv.push_back(w.data());
@@ -90,6 +90,14 @@ struct Sandbox {
       ::execvp(argv[0], argv.data());
       ::_exit(127);
     }
+    return child;
+  }
+
+  // The child's console is a pipe, so that a file size limit meets the documents only.
+  RunResult run(const std::vector<std::string>& args, const ChildLimits& limits = {}) const {
+    int console[2];
+    if (::pipe2(console, O_CLOEXEC) != 0) return {"", -1};
+    pid_t child = start(args, console[1], limits);
     ::close(console[1]);
     RunResult result{"", -1};
     char block[1 << 16];
@@ -106,13 +114,14 @@ struct Sandbox {
     return result;
   }
 
-  // A symbolic link shows as "<link:" and its target ">", a directory as "<dir>".
+  // A symbolic link shows as "<link:" and its target ">", a directory as "<dir>", a FIFO as "<fifo>".
   Files contents() const {
     Files files;
     for (const auto& entry : fs::directory_iterator(dir))
       files[entry.path().filename().string()] = entry.is_symlink()
                                                     ? "<link:" + fs::read_symlink(entry.path()).string() + ">"
                                                 : entry.is_directory() ? "<dir>"
+                                                : entry.is_fifo()      ? "<fifo>"
                                                                        : readFile(entry.path());
     return files;
   }

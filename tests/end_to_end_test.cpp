@@ -4,6 +4,7 @@
 #include "end_to_end.hpp"
 
 #include <fcntl.h>
+#include <utility>
 
 namespace {
 
@@ -302,9 +303,16 @@ TEST(EndToEnd, TheDrawingHasThePermissionsOfANewFile) {
 
 // Real clients: the document is valid SVG 1.1 against its DTD and renders.
 TEST(EndToEnd, DocumentsValidateAndRender) {
-  if (std::system("command -v xmllint >/dev/null && command -v rsvg-convert >/dev/null") != 0)
-    GTEST_FAIL()
-        << "xmllint and rsvg-convert are needed (packages libxml2-utils, w3c-sgml-lib, librsvg2-bin)";
+  // Each client, and the Debian package that brings it (tests/run.sh installs them all).
+  const std::pair<const char*, const char*> clients[] = {
+      {"command -v xmllint", "xmllint (Debian package libxml2-utils)"},
+      {"xmlcatalog /etc/xml/catalog '-//W3C//DTD SVG 1.1//EN'",
+       "the SVG 1.1 DTD (Debian package w3c-sgml-lib)"},
+      {"command -v rsvg-convert", "rsvg-convert (Debian package librsvg2-bin)"},
+  };
+  for (const auto& [probe, need] : clients)
+    if (std::system((std::string(probe) + " >/dev/null 2>&1").c_str()) != 0)
+      GTEST_FAIL() << need << " is needed";
   std::vector<Position> ring;
   for (int i = 0; i < 60; ++i)
     ring.push_back({50 + 40 * std::cos(i * 0.1047), 50 + 40 * std::sin(i * 0.1047), 0.5 + (i % 7) * 0.3});

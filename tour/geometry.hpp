@@ -21,6 +21,17 @@ struct Instance {
   Metric metric = Metric::euclidean;
 };
 
+// The largest coordinate, in size, that brenvik-tour measures. Any closed tour through up to 255,000
+// such points is shorter than 2^53 in every metric (each edge is at most 2 * sqrt(2) * 1e10 + 1), so
+// integer lengths add up exactly in a double and no square or product of coordinates overflows.
+inline constexpr double MOST_COORDINATE = 1e10;
+inline constexpr const char* MOST_COORDINATE_TEXT = "10000000000";
+
+// False for a coordinate beyond MOST_COORDINATE, and for infinities and NaN.
+inline bool measurableCoordinate(double value) {
+  return std::fabs(value) <= MOST_COORDINATE;
+}
+
 inline double distance(Point a, Point b) {
   double dx = a.x - b.x;
   double dy = a.y - b.y;
@@ -46,7 +57,8 @@ inline double metricDistance(Metric metric, Point a, Point b) {
   return d;
 }
 
-// The closed tour's length in the instance's metric; integer metrics are summed exactly.
+// The closed tour's length in the instance's metric; integer metrics are summed exactly as long as
+// every coordinate is measurable.
 double tourLength(const std::vector<Point>& points, Metric metric, const std::vector<std::int32_t>& order);
 
 } // namespace brenvik

@@ -3,6 +3,7 @@
 #include "format/decimal_text.hpp"
 #include "platform/output_buffer.hpp"
 #include "platform/piece_reader.hpp"
+#include "platform/signals.hpp"
 #include "tour/command_line.hpp"
 #include "tour/crossings.hpp"
 #include "tour/dot_input.hpp"
@@ -102,6 +103,7 @@ int runSolve(const CommandLine& line, const Instance& instance, OutputBuffer& er
 } // namespace
 
 int main(int argc, char** argv) {
+  installInterruptHandlers();
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   ParsedCommandLine parsed = parseCommandLine(arguments);
   OutputBuffer err;

@@ -1,8 +1,8 @@
 #include "tour/tour_writer.hpp"
 
 #include "format/decimal_text.hpp"
-#include "platform/atomic_file.hpp"
 #include "platform/output_buffer.hpp"
+#include "platform/replacement_file.hpp"
 
 #include <cerrno>
 

@@ -3,8 +3,10 @@
 #include "dots/position_table.hpp"
 #include "format/whole_text.hpp"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace brenvik {
@@ -71,6 +73,15 @@ Failure readHeaderLine(std::string_view line, std::string_view fileName, Header&
   return std::nullopt;
 }
 
+// Why a coordinate cannot be measured, or nothing when it can.
+std::optional<std::string> coordinateProblem(std::string_view word, double value) {
+  if (!std::isfinite(value)) return "coordinate " + std::string(word) + " is not a finite number";
+  if (!measurableCoordinate(value))
+    return "coordinate " + std::string(word) + " is too large: brenvik-tour measures exactly up to " +
+           MOST_COORDINATE_TEXT;
+  return std::nullopt;
+}
+
 } // namespace
 
 bool looksLikeTsplib(std::string_view text) {
@@ -82,8 +93,10 @@ bool looksLikeTsplib(std::string_view text) {
 
 Failure parseTsplib(std::string_view text, std::string_view fileName, Instance& instance) {
   Header header;
+  std::size_t lineNumber = 0;
   for (;;) {
     if (text.empty()) return instanceFailure(fileName, "no NODE_COORD_SECTION");
+    ++lineNumber;
     std::string_view line = trim(takeLine(text));
     if (line == "NODE_COORD_SECTION") break;
     if (Failure failure = readHeaderLine(line, fileName, header)) return failure;
@@ -95,6 +108,7 @@ Failure parseTsplib(std::string_view text, std::string_view fileName, Instance& 
   std::vector<Point> points;
   std::vector<bool> seen;
   while (!text.empty()) {
+    ++lineNumber;
     std::string_view line = trim(takeLine(text));
     if (line.empty()) continue;
     std::string_view rest = line;
@@ -102,8 +116,13 @@ Failure parseTsplib(std::string_view text, std::string_view fileName, Instance& 
     // The section ends at EOF or at the next section's keyword.
     if (!parseWholeText(takeWord(rest), id)) break;
     Point p{};
-    if (!parseWholeText(takeWord(rest), p.x) || !parseWholeText(takeWord(rest), p.y) || !trim(rest).empty())
+    std::string_view xWord = takeWord(rest);
+    std::string_view yWord = takeWord(rest);
+    if (!parseWholeText(xWord, p.x) || !parseWholeText(yWord, p.y) || !trim(rest).empty())
       return instanceFailure(fileName, "bad coordinate line \"" + std::string(line) + "\"");
+    std::optional<std::string> problem = coordinateProblem(xWord, p.x);
+    if (!problem) problem = coordinateProblem(yWord, p.y);
+    if (problem) return instanceFailure(fileName, "line " + std::to_string(lineNumber) + ": " + *problem);
     if (id < 1 || id > mostNodes) return instanceFailure(fileName, "node number out of range");
     auto index = static_cast<std::size_t>(id - 1);
     if (index >= points.size()) {

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace brenvik {
@@ -54,9 +59,11 @@ bool isPermutation(const std::string& tour, std::int32_t dots) {
   return checkTour(reader, dots).verdict == TourVerdict::permutation;
 }
 
+// BRENVIK_RUNNER, when set, is a command line put before the program (for example a memory checker).
 Outcome run(const Folder& f, const std::string& arguments) {
-  std::string command = std::string("cd '") + f.root.string() + "' && '" + BRENVIK_TOUR_PROGRAM + "' " +
-                        arguments + " >stdout.txt 2>stderr.txt";
+  const char* runner = std::getenv("BRENVIK_RUNNER");
+  std::string command = std::string("cd '") + f.root.string() + "' && " + (runner ? runner : "") + " '" +
+                        BRENVIK_TOUR_PROGRAM + "' " + arguments + " >stdout.txt 2>stderr.txt";
   int raw = std::system(command.c_str());
   return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(f, "stdout.txt"), read(f, "stderr.txt")};
 }
@@ -139,6 +146,16 @@ TEST(Program, FailuresSayWhyOnOneLine) {
   write(f, "nomatch.svg", "<circle cx=\"1\" cy=\"2\"/>\n");
   write(f, "geo.tsp", "EDGE_WEIGHT_TYPE: GEO\nNODE_COORD_SECTION\n1 0 0\n");
   write(f, "pic.svg", dotFile(5));
+  // Two dots on the second line (it is read in two pieces), then a blank line, then a dot too far out.
+  write(
+      f, "huge.svg",
+      "<svg>\n<circle cx=\"1\" cy=\"1\" r=\"1\"/>" + std::string(300, ' ') +
+          "<circle cx=\"2\" cy=\"2\" r=\"1\"/>\n\n<circle cx=\"3\" cy=\"123456789012\" r=\"1\"/>\n</svg>\n");
+  write(f, "nan.tsp", "EDGE_WEIGHT_TYPE: CEIL_2D\nNODE_COORD_SECTION\n1 0 0\n2 nan 1\n");
+  write(f, "three.cyc", "0\n1\n2\n");
+  const std::string tooLarge = "brenvik-tour: huge.svg: line 4: coordinate 123456789012.000 is too large: "
+                               "brenvik-tour measures exactly up to 10000000000\n";
+  const std::string notFinite = "brenvik-tour: nan.tsp: line 4: coordinate nan is not a finite number\n";
   struct Case {
     const char* arguments;
     int status;
@@ -158,6 +175,10 @@ TEST(Program, FailuresSayWhyOnOneLine) {
       {"--check folder pic.svg", 1, "brenvik-tour: folder: Is a directory\n"},
       {"", 2, "brenvik-tour: no dot file given\nusage: brenvik-tour"},
       {"--seconds x pic.svg", 2, "brenvik-tour: --seconds needs a number"},
+      {"huge.svg", 1, tooLarge.c_str()},
+      {"--check three.cyc huge.svg", 1, tooLarge.c_str()},
+      {"nan.tsp", 1, notFinite.c_str()},
+      {"--check three.cyc nan.tsp", 1, notFinite.c_str()},
   };
   for (const Case& c : cases) {
     Outcome r = run(f, c.arguments);
@@ -180,6 +201,49 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
   Outcome version = run(f, "--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("brenvik-tour ", 0), 0u);
+}
+
+// The dot file is a FIFO that holds the run open; an interrupt ends it by its signal, and the
+// earlier tour file of the name stays as it was, with no temporary file beside it.
+TEST(Program, InterruptsLeaveTheEarlierTour) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    Folder f("InterruptsLeaveTheEarlierTour");
+    write(f, "pic.cyc", "an earlier tour\n");
+    ASSERT_EQ(::mkfifo(f.path("pic.svg").c_str(), 0600), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+      int quiet = ::open("/dev/null", O_WRONLY);
+      if (::chdir(f.root.c_str()) != 0 || ::dup2(quiet, STDOUT_FILENO) < 0 ||
+          ::dup2(quiet, STDERR_FILENO) < 0)
+        ::_exit(126);
+      ::execl(BRENVIK_TOUR_PROGRAM, BRENVIK_TOUR_PROGRAM, "--iterations", "10", "pic.svg",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // The writing end opens once the program has opened the reading end, after its handlers are set.
+    int dots = -1;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         dots < 0 && std::chrono::steady_clock::now() < deadline;) {
+      dots = ::open(f.path("pic.svg").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (dots < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_GE(dots, 0);
+    ASSERT_EQ(::write(dots, "<svg>\n", 6), 6);
+    ::kill(child, signal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(dots);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(read(f, "pic.cyc"), "an earlier tour\n");
+    std::size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(f.root)) {
+      EXPECT_EQ(entry.path().extension(), entry.path().filename() == "pic.cyc" ? ".cyc" : ".svg");
+      ++entries;
+    }
+    EXPECT_EQ(entries, 2u);
+  }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // An output file that replaces its target only when it is complete: it is written under a temporary
 // name in the target's folder and renamed over the target on commit. Until then the target is untouched,
-// and a file that is never committed is removed, so a failed run leaves no trace.
+// and a file that is never committed is removed, so a failed run leaves no trace. While the temporary
+// file exists it is registered with the interrupt handlers (platform/signals), which remove it too.
 
 #include <string>
 

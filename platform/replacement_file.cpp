@@ -1,4 +1,6 @@
-#include "platform/atomic_file.hpp"
+#include "platform/replacement_file.hpp"
+
+#include "platform/signals.hpp"
 
 #include <cerrno>
 #include <chrono>
@@ -25,9 +27,14 @@ bool createReplacement(ReplacementFile& file, const std::string& targetPath) {
     std::snprintf(suffix, sizeof suffix, ".%ld.%llx.tmp", static_cast<long>(::getpid()),
                   (seed + attempt * 0x9e3779b97f4a7c15ULL) & 0xffffffffffULL);
     file.temporaryPath = targetPath + suffix;
+    // An interrupt removes the file from the moment it exists.
+    holdInterrupts();
     file.fd = ::open(file.temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int openError = errno;
+    if (file.fd >= 0) registerTemporaryFile(file.temporaryPath.c_str());
+    releaseInterrupts();
     if (file.fd >= 0) return true;
-    if (errno != EEXIST) break;
+    if (openError != EEXIST) break;
   }
   file.temporaryPath.clear();
   return false;
@@ -39,9 +46,11 @@ bool commitReplacement(ReplacementFile& file) {
   file.fd = -1;
   if (closed != 0 || std::rename(file.temporaryPath.c_str(), file.targetPath.c_str()) != 0) {
     ::unlink(file.temporaryPath.c_str());
+    forgetTemporaryFile();
     file.temporaryPath.clear();
     return false;
   }
+  forgetTemporaryFile();
   file.temporaryPath.clear();
   return true;
 }
@@ -49,7 +58,10 @@ bool commitReplacement(ReplacementFile& file) {
 void discardReplacement(ReplacementFile& file) {
   if (file.fd >= 0) ::close(file.fd);
   file.fd = -1;
-  if (!file.temporaryPath.empty()) ::unlink(file.temporaryPath.c_str());
+  if (!file.temporaryPath.empty()) {
+    ::unlink(file.temporaryPath.c_str());
+    forgetTemporaryFile();
+  }
   file.temporaryPath.clear();
 }
 

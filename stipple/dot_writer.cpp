@@ -1,0 +1,68 @@
+#include "stipple/dot_writer.hpp"
+
+#include "format/decimal_text.hpp"
+#include "platform/output_buffer.hpp"
+#include "platform/replacement_file.hpp"
+
+#include <algorithm>
+
+namespace brenvik {
+
+namespace {
+
+// A size as few characters as show it: "600" rather than "600.000".
+void putSize(OutputBuffer& out, double value) {
+  char text[FIXED3_MAX_CHARS];
+  char* end = writeFixed3(text, value);
+  while (end[-1] == '0') --end;
+  if (end[-1] == '.') --end;
+  putText(out, std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+void putDocument(OutputBuffer& out, const std::vector<Position>& dots, double width, double height) {
+  putText(out, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
+  putSize(out, width);
+  putText(out, "\" height=\"");
+  putSize(out, height);
+  putText(out, "\" viewBox=\"0 0 ");
+  putSize(out, width);
+  putChar(out, ' ');
+  putSize(out, height);
+  putText(out, "\">\n");
+  for (const Position& dot : dots) {
+    // Never a sign: brenvik reads a value only up to one.
+    putText(out, "<circle cx=\"");
+    putFixed3(out, std::max(dot.x, 0.0));
+    putText(out, "\" cy=\"");
+    putFixed3(out, std::max(dot.y, 0.0));
+    putText(out, "\" r=\"");
+    putFixed3(out, std::max(dot.r, 0.0));
+    putText(out, "\"/>\n");
+  }
+  putText(out, "</svg>\n");
+}
+
+} // namespace
+
+std::string dotDocument(const std::vector<Position>& dots, double width, double height) {
+  std::string text;
+  OutputBuffer out;
+  openCapturedOutput(out, text);
+  putDocument(out, dots, width, height);
+  flushOutput(out);
+  return text;
+}
+
+Failure writeDotFile(const std::string& path, const std::vector<Position>& dots, double width,
+                     double height) {
+  ReplacementFile file;
+  if (!createReplacement(file, path)) return "cannot create the file";
+  OutputBuffer out;
+  openOutput(out, file.fd);
+  putDocument(out, dots, width, height);
+  if (!flushOutput(out) || !commitReplacement(file)) return "cannot write the file";
+  return std::nullopt;
+}
+
+} // namespace brenvik

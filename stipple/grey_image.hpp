@@ -1,0 +1,21 @@
+#pragma once
+// A photograph as the stippler sees it: one lightness per pixel, row by row from the top left,
+// 0 black to 1 white.
+
+#include <cstdint>
+#include <vector>
+
+namespace brenvik {
+
+struct GreyImage {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::vector<float> lightness;
+};
+
+// Rec. 709 luminance of encoded red, green and blue, each 0 to 1.
+inline float luminance(float red, float green, float blue) {
+  return 0.2126f * red + 0.7152f * green + 0.0722f * blue;
+}
+
+} // namespace brenvik

@@ -1,0 +1,205 @@
+// brenvik-stipple as a user runs it: files, exit status and what goes to standard output and error;
+// and brenvik drawing what it writes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A fresh folder per test and process, removed afterwards; the programs run inside it.
+struct Folder {
+  fs::path root;
+  explicit Folder(const std::string& name)
+      : root(fs::path(::testing::TempDir()) /
+             ("brenvik_stipple_" + std::to_string(::getpid()) + "_" + name)) {
+    fs::remove_all(root);
+    fs::create_directories(root);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  ~Folder() { fs::remove_all(root); }
+
+  fs::path path(const std::string& name) const { return root / name; }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) const { return readBytes(path(name)); }
+
+  Outcome run(const std::string& program, const std::string& arguments) const {
+    const std::string command =
+        "cd '" + root.string() + "' && '" + program + "' " + arguments + " >stdout.txt 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read("stdout.txt"), read("stderr.txt")};
+    fs::remove(path("stdout.txt"));
+    fs::remove(path("stderr.txt"));
+    return outcome;
+  }
+  Outcome stipple(const std::string& arguments) const { return run(BRENVIK_STIPPLE_PROGRAM, arguments); }
+
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(root)) found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+};
+
+// A 60 x 40 grey map, dark on the left and light on the right.
+std::string greyMap() {
+  std::string bytes = "P5 60 40 255\n";
+  for (int j = 0; j < 40; ++j)
+    for (int i = 0; i < 60; ++i) bytes += static_cast<char>(20 + 3 * i);
+  return bytes;
+}
+
+std::size_t circles(const std::string& document) {
+  std::size_t count = 0;
+  for (std::size_t at = document.find("<circle "); at != std::string::npos;
+       at = document.find("<circle ", at + 1))
+    ++count;
+  return count;
+}
+
+const std::string USAGE = "usage: brenvik-stipple [options] IMAGE COUNT DOTS.svg\n";
+
+TEST(StippleProgram, StipplesAnImageThatBrenvikThenDraws) {
+  Folder f("draws");
+  f.write("picture.pgm", greyMap());
+  const Outcome outcome = f.stipple("picture.pgm 700 dots.svg");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_TRUE(
+      std::regex_match(outcome.err, std::regex("brenvik-stipple: 700 dots, 15 steps, [0-9]+\\.[0-9]{3} s\n")))
+      << outcome.err;
+  const std::string dots = f.read("dots.svg");
+  EXPECT_EQ(
+      dots.rfind(
+          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<svg xmlns=\"http://www.w3.org/"
+          "2000/svg\" version=\"1.1\" width=\"60\" height=\"40\" viewBox=\"0 0 60 40\">\n",
+          0),
+      0u);
+  EXPECT_EQ(circles(dots), 700u);
+  const std::regex circle(
+      "<circle cx=\"[0-9]+\\.[0-9]{3}\" cy=\"[0-9]+\\.[0-9]{3}\" r=\"[0-9]+\\.[0-9]{3}\"/>");
+  std::istringstream lines(dots);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("<circle", 0) == 0) {
+      EXPECT_TRUE(std::regex_match(line, circle)) << line;
+    }
+  EXPECT_EQ(f.names(), (std::vector<std::string>{"dots.svg", "picture.pgm"}));
+
+  std::string tour;
+  for (int k = 0; k < 700; ++k) tour += std::to_string(k) + "\n";
+  f.write("dots.cyc", tour);
+  const Outcome drawn = f.run(BRENVIK_PROGRAM, "dots.svg dots.cyc +w");
+  EXPECT_EQ(drawn.status, 0);
+  EXPECT_NE(drawn.out.find(" svg succesfull created (tsp_art.svg)..."), std::string::npos);
+  EXPECT_EQ(circles(f.read("tsp_art.svg")), 700u);
+}
+
+TEST(StippleProgram, SameBytesForOneAndTwoThreads) {
+  Folder f("threads");
+  f.write("picture.pgm", greyMap());
+  ASSERT_EQ(f.stipple("--threads 1 --iterations 5 picture.pgm 400 one.svg").status, 0);
+  ASSERT_EQ(f.stipple("--threads=2 --iterations=5 picture.pgm 400 two.svg").status, 0);
+  ASSERT_EQ(f.stipple("--iterations 5 picture.pgm 400 again.svg").status, 0);
+  EXPECT_EQ(f.read("one.svg"), f.read("two.svg"));
+  EXPECT_EQ(f.read("one.svg"), f.read("again.svg"));
+}
+
+// Made by the generator before it read photographs: its pictures keep their bytes.
+TEST(StippleProgram, PicturesKeepTheirBytes) {
+  Folder f("pictures");
+  ASSERT_EQ(f.stipple("--picture ramp --seed 5 --iterations 0 300 ramp.svg").status, 0);
+  EXPECT_EQ(f.read("ramp.svg"), readBytes(fs::path(STIPPLE_TEST_DIR) / "picture_ramp_300.svg"));
+  ASSERT_EQ(f.stipple("--picture sphere --seed 9 --iterations 1 200 sphere.svg").status, 0);
+  EXPECT_EQ(f.read("sphere.svg"), readBytes(fs::path(STIPPLE_TEST_DIR) / "picture_sphere_200.svg"));
+}
+
+TEST(StippleProgram, HelpAndVersion) {
+  Folder f("help");
+  const Outcome help = f.stipple("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind(USAGE, 0), 0u);
+  EXPECT_EQ(help.err, "");
+  const Outcome version = f.stipple("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("brenvik-stipple [0-9]+\\.[0-9]+\\.[0-9]+\n")));
+}
+
+// The whole table of argument problems is in command_line_test.cpp; here, how the program reports one.
+TEST(StippleProgram, BadArgumentsExitWithStatusTwo) {
+  Folder f("arguments");
+  f.write("picture.pgm", greyMap());
+  const std::pair<const char*, const char*> cases[] = {
+      {"picture.pgm 0 dots.svg", "COUNT must be a whole number from 1 to 254999, not \"0\""},
+      {"--frobnicate picture.pgm 10 dots.svg", "unknown option --frobnicate"},
+  };
+  for (const auto& [arguments, problem] : cases) {
+    SCOPED_TRACE(arguments);
+    const Outcome outcome = f.stipple(arguments);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "brenvik-stipple: " + std::string(problem) + "\n" + USAGE);
+    EXPECT_EQ(f.names(), (std::vector<std::string>{"picture.pgm"}));
+  }
+}
+
+TEST(StippleProgram, UnreadableImagesExitWithStatusOneAndLeaveNothing) {
+  Folder f("unreadable");
+  f.write("dots.svg", "an earlier file\n");
+  f.write("broken.png", "\x89PNG\r\n\x1a\n");
+  f.write("huge.pgm", "P5 20000 20000 255\n");
+  fs::create_directory(f.path("folder"));
+  const std::pair<const char*, const char*> cases[] = {
+      {"missing.png", "brenvik-stipple: missing.png: cannot open the file\n"},
+      {"folder", "brenvik-stipple: folder: cannot read the file\n"},
+      {"broken.png", "brenvik-stipple: broken.png: truncated or corrupt PNG ("},
+      {"huge.pgm", "brenvik-stipple: huge.pgm: too large (20000 x 20000 pixels; at most 100000000)\n"},
+  };
+  for (const auto& [image, message] : cases) {
+    SCOPED_TRACE(image);
+    const Outcome outcome = f.stipple(std::string(image) + " 10 dots.svg");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err.rfind(message, 0), 0u) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
+    EXPECT_EQ(f.read("dots.svg"), "an earlier file\n");
+  }
+  EXPECT_EQ(f.names(), (std::vector<std::string>{"broken.png", "dots.svg", "folder", "huge.pgm"}));
+}
+
+TEST(StippleProgram, AnUnwritableTargetExitsWithStatusOne) {
+  Folder f("unwritable");
+  f.write("picture.pgm", greyMap());
+  fs::create_directory(f.path("dots.svg"));
+  const Outcome outcome = f.stipple("--iterations 1 picture.pgm 10 dots.svg");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "brenvik-stipple: dots.svg: cannot create the file\n");
+  EXPECT_EQ(f.names(), (std::vector<std::string>{"dots.svg", "picture.pgm"}));
+}
+
+} // namespace
