@@ -75,7 +75,9 @@ std::optional<std::string> readPlotInput(const std::string& dotsFile, const std:
   return std::nullopt;
 }
 
-void prepareProcess() { installInterruptHandlers(); }
+void prepareProcess() {
+  installInterruptHandlers();
+}
 
 void* allocateLarge(std::size_t bytes) {
   return allocateTableMemory(bytes);
