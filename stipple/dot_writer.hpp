@@ -4,7 +4,7 @@
 // box in the units of the coordinates.
 
 #include "dots/position_table.hpp"
-#include "stipple/failure.hpp"
+#include "platform/failure.hpp"
 
 #include <string>
 #include <vector>

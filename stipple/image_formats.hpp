@@ -1,7 +1,7 @@
 #pragma once
 // One decoder per image format, each from the whole file's bytes; picked by image_reader.
 
-#include "stipple/failure.hpp"
+#include "platform/failure.hpp"
 #include "stipple/grey_image.hpp"
 
 #include <cstdint>

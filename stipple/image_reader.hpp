@@ -3,7 +3,7 @@
 // (through libpng), JPEG (through libjpeg) or PGM/PPM. Colour becomes Rec. 709 luminance of the
 // encoded values; transparent pixels are laid over white.
 
-#include "stipple/failure.hpp"
+#include "platform/failure.hpp"
 #include "stipple/grey_image.hpp"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // Loads the dots to be toured: a brenvik dot file read by brenvik's own reader, or a TSPLIB instance.
 
-#include "tour/failure.hpp"
+#include "platform/failure.hpp"
 #include "tour/geometry.hpp"
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Writes a tour file as brenvik reads it: one 0-based dot index per line, "\n" line ends.
 
-#include "tour/failure.hpp"
+#include "platform/failure.hpp"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // Reads a TSPLIB instance with node coordinates (EUC_2D or CEIL_2D), so that standard instances and
 // pipelines that write .tsp files can be solved. Node k of the file becomes point k - 1.
 
-#include "tour/failure.hpp"
+#include "platform/failure.hpp"
 #include "tour/geometry.hpp"
 
 #include <string_view>

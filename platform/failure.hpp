@@ -1,6 +1,7 @@
 #pragma once
-// Why brenvik-tour cannot go on, in the Unix form: one line "PATH: reason", without the program's name
-// or a line end; main puts "brenvik-tour: " before it.
+// Why a companion program (brenvik-tour, brenvik-stipple, brenvik-plot) cannot go on, in the Unix form:
+// one line "PATH: reason" or the reason alone, without the program's name or a line end; the program's
+// main puts its name before it. brenvik's own console words its failures itself.
 
 #include <cstring>
 #include <optional>
