@@ -3,27 +3,18 @@
 #include "dots/dot_scanner.hpp"
 #include "drawing/tour_reader.hpp"
 #include "format/decimal_text.hpp"
+#include "platform/failure.hpp"
 #include "platform/piece_reader.hpp"
 #include "platform/replacement_file.hpp"
 #include "platform/signals.hpp"
 #include "platform/table_memory.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace brenvik {
 
 namespace {
-
-// One line "PATH: reason", as brenvik-tour words its failures.
-std::string fileFailure(std::string_view path, std::string_view reason) {
-  return std::string(path).append(": ").append(reason);
-}
-
-std::string systemFailure(std::string_view path, int error) {
-  return fileFailure(path, std::strerror(error));
-}
 
 std::string number(std::int64_t value) {
   char text[32];
