@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# brenvik-plot against its targets. Builds the release programs, makes the inputs (the bundled example,
+# 10,000 dots of a photograph, and 20,000 and 254,999 dots of brenvik-stipple's sphere picture with brenvik-tour --quick tours), then:
+#  - faithful: the ribbon and brenvik's +w document rendered by rsvg-convert at four times the scale on
+#    one page, the intersection over union of their pixels darker than mid-grey, and the same for the
+#    ribbon under the even-odd rule;
+#  - pen: ribbon-pen rendered beside the ribbon: ink pixels outside it and its widest blank stretch;
+#  - readable: the longest `d` attribute and the document bytes beside brenvik's;
+#  - fast: user + system CPU time and wall time (median of BENCH_RUNS, default 3) at 254,999 dots,
+#    line beside brenvik's constant-width run, and callgrind instruction counts for that pair.
+# Inkscape is timed when it is installed. Usage: bench/plot_bench.sh [KEEP_DIR]
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+runs=${BENCH_RUNS:-3}
+
+for tool in python3 rsvg-convert /usr/bin/time c++; do
+  command -v "$tool" >/dev/null || { echo "bench/plot_bench.sh needs $tool" >&2; exit 2; }
+done
+
+if [[ $# -ge 1 ]]; then
+  work=$(mkdir -p "$1" && cd "$1" && pwd)
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
+
+echo "building the release ..." >&2
+{ cmake --preset release && cmake --build --preset release --target brenvik brenvik-plot brenvik-stipple brenvik-tour; } \
+  >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
+release=$root/build/release
+brenvik=$release/brenvik
+plot=$release/plot/brenvik-plot
+c++ -std=c++20 -O2 -I"$root" "$root/bench/plot_compare.cpp" -lpng -o "$work/plot_compare"
+c++ -std=c++20 -O2 -ffp-contract=off -I"$root" "$root/bench/plot_reference.cpp" "$release/plot/libbrenvik_plot_lib.a" \
+  "$release/libbrenvik_core.a" -lpolyclipping -lpthread -o "$work/plot_reference"
+compare=$work/plot_compare
+
+mkdir -p "$work/example" "$work/20000" "$work/254999"
+cp examples/picture.svg "$work/example/dots.svg"
+cp examples/picture.cyc "$work/example/dots.cyc"
+for n in 20000 254999; do
+  if [[ ! -s $work/$n/dots.cyc ]]; then
+    echo "generating $n dots and their tour ..." >&2
+    "$release/stipple/brenvik-stipple" --picture sphere "$n" "$work/$n/dots.svg"
+    "$release/tour/brenvik-tour" --quick "$work/$n/dots.svg" "$work/$n/dots.cyc" 2>/dev/null
+  fi
+done
+
+# brenvik's document moved onto brenvik-plot's page: brenvik puts the smallest centre coordinates at
+# 10, brenvik-plot (without a size, one dot unit to the px) the edge of the ink at its 10 px margin.
+align() { # DOTS BRENVIK_DOC PLOT_DOC OUT
+  python3 - "$@" <<'PY'
+import re, sys
+dots, theirs, ours, out = sys.argv[1:5]
+value = {k: re.compile(r'(?<![A-Za-z])' + k + r'="([0-9.]*)') for k in ("cx", "cy", "r")}
+cx, cy, r = [], [], []
+for line in open(dots, encoding="latin-1"):
+    if "circle" in line:
+        v = {k: float(value[k].search(line).group(1) or 0) for k in value}
+        cx.append(v["cx"]); cy.append(v["cy"]); r.append(v["r"])
+dx = min(cx) - min(a - b for a, b in zip(cx, r))
+dy = min(cy) - min(a - b for a, b in zip(cy, r))
+head = open(ours).read(1000)
+w = re.search(r'width="([0-9.]+)px"', head).group(1)
+h = re.search(r'height="([0-9.]+)px"', head).group(1)
+text = open(theirs).read()
+text = re.sub(r'width="\d+px" height="\d+px" viewBox="0 0 \d+ \d+"',
+              f'width="{w}px" height="{h}px" viewBox="{-dx:.6f} {-dy:.6f} {w} {h}"', text, count=1)
+open(out, "w").write(text)
+PY
+}
+
+longest_d() { python3 -c 'import re,sys; print(max((len(m) for m in re.findall(r" d=\"([^\"]*)\"", open(sys.argv[1]).read())), default=0))' "$1"; }
+
+measure() { # LABEL COMMAND... : median wall, user+sys CPU and peak memory over $runs runs
+  local label=$1; shift
+  for ((i = 0; i < runs; ++i)); do /usr/bin/time -f "%e %U %S %M" -o "$work/time.$i" "$@" 2>/dev/null >/dev/null; done
+  python3 - "$label" "$work" "$runs" <<'PY'
+import statistics, sys
+label, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+rows = [list(map(float, open(f"{work}/time.{i}").read().split()[-4:])) for i in range(runs)]
+wall = statistics.median(r[0] for r in rows)
+cpu = statistics.median(r[1] + r[2] for r in rows)
+mem = max(r[3] for r in rows) / 1024
+print(f"{label}\t{wall:.2f}\t{cpu:.2f}\t{mem:.0f}")
+PY
+}
+
+echo "| dots | ribbon IoU vs +w | one exact Clipper union vs +w | ribbon vs that union | ribbon even-odd IoU | ribbon-pen ink outside (px) | widest blank at 4x (px; pen 4.5 px) | pen-up travel | longest d (bytes) | ribbon bytes | +w bytes | line bytes | constant bytes |" >"$work/quality.md"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|" >>"$work/quality.md"
+for n in example 20000 254999; do
+  d=$work/$n
+  echo "drawing $n dots ..." >&2
+  (cd "$d" && "$brenvik" dots.svg dots.cyc +w >/dev/null && mv tsp_art.svg plus-w.svg && "$brenvik" dots.svg dots.cyc >/dev/null && mv tsp_art.svg constant.svg)
+  "$plot" --style ribbon "$d/dots.svg" "$d/dots.cyc" "$d/ribbon.svg" 2>"$d/ribbon.err"
+  "$plot" --style line "$d/dots.svg" "$d/dots.cyc" "$d/line.svg" 2>"$d/line.err"
+  longest=$(longest_d "$d/ribbon.svg")
+  bytes="$(stat -c %s "$d/ribbon.svg") | $(stat -c %s "$d/plus-w.svg") | $(stat -c %s "$d/line.svg") | $(stat -c %s "$d/constant.svg")"
+  if [[ $n == 254999 ]]; then
+    echo "| $n | | | | | | | | $longest | $bytes |" >>"$work/quality.md"
+    continue
+  fi
+  "$plot" --style ribbon-pen "$d/dots.svg" "$d/dots.cyc" "$d/pen.svg" 2>"$d/pen.err"
+  align "$d/dots.svg" "$d/plus-w.svg" "$d/ribbon.svg" "$d/plus-w-aligned.svg"
+  sed 's/<g fill="black"/<g fill-rule="evenodd" fill="black"/' "$d/ribbon.svg" >"$d/evenodd.svg"
+  "$work/plot_reference" "$d/dots.svg" "$d/dots.cyc" >"$d/reference.svg"
+  for doc in ribbon plus-w-aligned evenodd pen reference; do rsvg-convert -z 4 -b white "$d/$doc.svg" -o "$d/$doc.png"; done
+  iou=$("$compare" overlap "$d/ribbon.png" "$d/plus-w-aligned.png")
+  evenodd=$("$compare" overlap "$d/ribbon.png" "$d/evenodd.png")
+  exact=$("$compare" overlap "$d/reference.png" "$d/plus-w-aligned.png")
+  mine=$("$compare" overlap "$d/ribbon.png" "$d/reference.png")
+  read -r outside gap < <("$compare" pen "$d/ribbon.png" "$d/pen.png" 1)
+  travel=$(grep -o 'pen-up [0-9.]* px' "$d/pen.err")
+  echo "| $n | $iou | $exact | $mine | $evenodd | $outside | $gap | $travel | $longest | $bytes |" >>"$work/quality.md"
+done
+
+echo "timing 254,999 dots ($runs runs each) ..." >&2
+big=$work/254999
+{
+  echo -e "run\twall s\tcpu s\tpeak MiB"
+  measure "brenvik constant" sh -c "cd '$big' && '$brenvik' dots.svg dots.cyc"
+  measure "brenvik-plot line" "$plot" --style line "$big/dots.svg" "$big/dots.cyc" "$big/line.svg"
+  measure "brenvik +w" sh -c "cd '$big' && '$brenvik' dots.svg dots.cyc +w"
+  measure "brenvik-plot ribbon" "$plot" --style ribbon "$big/dots.svg" "$big/dots.cyc" "$big/ribbon.svg"
+  measure "brenvik-plot ribbon, 1 thread" "$plot" --threads 1 --style ribbon "$big/dots.svg" "$big/dots.cyc" "$big/ribbon1.svg"
+} >"$work/timing.tsv"
+cmp -s "$big/ribbon.svg" "$big/ribbon1.svg" && same="yes" || same="NO"
+
+instructions() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null | sed -n 's/.*Collected : //p'; }
+if command -v valgrind >/dev/null; then
+  ib=$(cd "$big" && instructions "$brenvik" dots.svg dots.cyc)
+  il=$(instructions "$plot" --style line "$big/dots.svg" "$big/dots.cyc" "$big/line.svg")
+  ratio=$(python3 -c "print(f'{$il / $ib:.2f}')")
+  instr="line / constant instructions (callgrind): $il / $ib = $ratio"
+else
+  instr="valgrind not installed: no instruction counts"
+fi
+
+if command -v inkscape >/dev/null; then
+  ink="Inkscape PDF export of the 254,999-dot documents:"$'\n'
+  ink+=$(measure "inkscape ribbon" inkscape "$big/ribbon.svg" --export-filename="$big/ribbon.pdf")$'\n'
+  ink+=$(measure "inkscape +w" inkscape "$big/plus-w.svg" --export-filename="$big/plus-w.pdf")
+else
+  ink="Inkscape is not installed: its PDF export was not measured."
+fi
+
+{
+  echo "## brenvik-plot bench ($(date -u +%Y-%m-%d), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+  echo
+  cat "$work/quality.md"
+  echo
+  echo "| run (254,999 dots) | wall s | cpu s | peak MiB |"
+  echo "|---|---|---|---|"
+  tail -n +2 "$work/timing.tsv" | awk -F'\t' '{print "| " $1 " | " $2 " | " $3 " | " $4 " |"}'
+  echo
+  echo "ribbon document the same with 1 and with all threads: $same"
+  echo "$instr"
+  echo "$ink"
+  echo "stderr of the 254,999-dot runs: $(cat "$big/ribbon.err") / $(cat "$big/line.err")"
+} | tee "$work/table.md"

@@ -1,0 +1,33 @@
+// Pixel comparisons for bench/plot_bench.sh: the ink overlap of two renderings, or how pen strokes fill
+// a ribbon.
+//   plot_compare overlap A.png B.png           prints the intersection over union of their ink
+//   plot_compare pen RIBBON.png PEN.png SLACK  prints pixels outside and the widest gap, in pixels
+
+#include "tests/plot/raster_compare.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv) {
+  if (argc >= 4) {
+    const std::string mode = argv[1];
+    const raster::InkMap a = raster::readInk(argv[2]);
+    const raster::InkMap b = raster::readInk(argv[3]);
+    if (a.width == 0 || b.width == 0 || a.width != b.width || a.height != b.height) {
+      std::fprintf(stderr, "plot_compare: unreadable images or different sizes\n");
+      return 1;
+    }
+    if (mode == "overlap") {
+      std::printf("%.5f\n", raster::inkOverlap(a, b));
+      return 0;
+    }
+    if (mode == "pen" && argc == 5) {
+      const raster::PenCheck check = raster::checkPen(a, b, std::atof(argv[4]));
+      std::printf("%zu %.2f\n", check.outside, check.widestGap);
+      return 0;
+    }
+  }
+  std::fprintf(stderr, "usage: plot_compare overlap A.png B.png | pen RIBBON.png PEN.png SLACK\n");
+  return 2;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The options and file names of brenvik-plot.
+
+#include "plot/units.hpp"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace brenvik {
+
+enum class Style { line, ribbon, ribbonPen };
+
+enum class PlotAction { plot, help, version };
+
+struct PlotOptions {
+  PlotAction action = PlotAction::plot;
+  Style style = Style::line;
+  std::optional<Length> width;
+  std::optional<Length> height;
+  std::optional<PageFit> fit;
+  Length margin{10, Unit::px};
+  Length pen{0.3, Unit::mm};
+  std::optional<Length> split;
+  double tolerance = 0.005; // in the dot file's units
+  unsigned threads = 0;     // 0: as many as the machine has
+  std::string dotsFile;
+  std::string tourFile;
+  std::string outFile;
+};
+
+struct ParsedPlotOptions {
+  PlotOptions options;
+  std::optional<std::string> usageError; // set when the arguments make no sense
+};
+
+// `arguments` without the program's name.
+ParsedPlotOptions parsePlotOptions(std::span<const std::string_view> arguments);
+
+// The unit the document is measured in: the unit of the size that was asked for, px without one.
+Unit documentUnit(const PlotOptions& options);
+
+inline constexpr std::string_view PLOT_USAGE = "usage: brenvik-plot [options] DOTS TOUR OUT.svg";
+
+inline constexpr std::string_view PLOT_HELP_TEXT =
+    "usage: brenvik-plot [options] DOTS TOUR OUT.svg\n"
+    "\n"
+    "Draws the closed tour TOUR through the dots of DOTS (read as brenvik reads them) for pen plotters,\n"
+    "lasers and cutters, in real units, and writes OUT.svg. Lengths take a unit: mm, cm, in, pt or px\n"
+    "(96 to the inch).\n"
+    "\n"
+    "options:\n"
+    "  --style S       line: one closed path stroked with the pen (default)\n"
+    "                  ribbon: the outline of brenvik's +w ribbons, one filled shape without overlaps\n"
+    "                  ribbon-pen: the ribbon filled with pen strokes, its outline and inward offsets\n"
+    "  --width L       the page this wide, the height following the drawing\n"
+    "  --height L      the page this high, the width following the drawing\n"
+    "  --fit WxH       the drawing scaled to fit a page of W by H (as 210x297mm), centred\n"
+    "                  (without a size, one unit of the dot file is one px)\n"
+    "  --margin L      from the ink to the page edge (default 10px)\n"
+    "  --pen L         the pen's width (default 0.3mm)\n"
+    "  --split L       cut the ink into layers of at most L drawn length, for pen refills (line and\n"
+    "                  ribbon-pen)\n"
+    "  --tolerance T   largest distance between a true disc and its polygon, in dot units\n"
+    "                  (default 0.005)\n"
+    "  --threads N     threads for the ribbon (default: all cores); the document is the same\n"
+    "  --help          this text\n"
+    "  --version       the version\n";
+
+} // namespace brenvik

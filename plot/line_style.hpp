@@ -1,0 +1,16 @@
+#pragma once
+// The constant-width style: the closed tour as one stroke of the pen's width.
+
+#include "dots/position_table.hpp"
+#include "plot/large_memory.hpp"
+#include "plot/page.hpp"
+#include "plot/strokes.hpp"
+
+#include <vector>
+
+namespace brenvik {
+
+// One closed stroke through the dots in tour order, without repeated points; none without dots.
+std::vector<Stroke> tourLine(const Positions& stops, const PageLayout& layout);
+
+} // namespace brenvik

@@ -1,0 +1,335 @@
+// brenvik-plot as a user runs it: files, exit status, standard output and error; and its ribbons
+// rendered beside brenvik's +w drawing of the same tour.
+
+#include "tests/plot/raster_compare.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A fresh folder per test and process, removed afterwards; the programs run inside it.
+struct Folder {
+  fs::path root;
+  explicit Folder(const std::string& name)
+      : root(fs::path(::testing::TempDir()) / ("brenvik_plot_" + std::to_string(::getpid()) + "_" + name)) {
+    fs::remove_all(root);
+    fs::create_directories(root);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  ~Folder() { fs::remove_all(root); }
+
+  fs::path path(const std::string& name) const { return root / name; }
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(path(name), std::ios::binary) << text;
+  }
+  std::string read(const std::string& name) const { return readAll(path(name)); }
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(root)) found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  Outcome run(const std::string& program, const std::string& arguments) const {
+    const std::string command =
+        "cd '" + root.string() + "' && '" + program + "' " + arguments + " >stdout.txt 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read("stdout.txt"), read("stderr.txt")};
+    fs::remove(path("stdout.txt"));
+    fs::remove(path("stderr.txt"));
+    return outcome;
+  }
+  Outcome plot(const std::string& arguments) const { return run(BRENVIK_PLOT_PROGRAM, arguments); }
+};
+
+struct Dot {
+  double x, y, r;
+};
+
+std::string dotFile(const std::vector<Dot>& dots) {
+  std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
+  char line[200];
+  for (const Dot& d : dots) {
+    std::snprintf(line, sizeof line, "<circle cx=\"%.4f\" cy=\"%.4f\" r=\"%.4f\"/>\n", d.x, d.y, d.r);
+    text += line;
+  }
+  return text + "</svg>\n";
+}
+
+std::string tourFile(std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += std::to_string(i) + "\n";
+  return text;
+}
+
+// A tour that winds round and passes close to itself, with dots of many sizes.
+std::vector<Dot> spiral(int count) {
+  std::vector<Dot> dots;
+  for (int i = 0; i < count; ++i) {
+    const double t = i * 0.4;
+    dots.push_back({60 + (4 + 1.1 * t) * std::cos(t), 60 + (4 + 1.1 * t) * std::sin(t),
+                    0.3 + 1.2 * std::abs(std::sin(i * 0.9))});
+  }
+  return dots;
+}
+
+struct SmallCase {
+  std::string name;
+  std::vector<Dot> dots;
+};
+
+std::vector<SmallCase> smallCases() {
+  return {
+      {"two_dots", {{10, 10, 2}, {30, 10, 4}}},
+      {"zero_length_edge", {{10, 10, 2}, {10, 10, 2}, {25, 18, 1}}},
+      {"collinear", {{10, 10, 1}, {20, 10, 2}, {30, 10, 0.5}, {45, 10, 1.5}}},
+      {"close_passes", spiral(90)},
+      {"huge_radius", {{100, 100, 300}, {103, 101, 0.5}, {106, 100, 0.5}}},
+  };
+}
+
+bool oneLine(const std::string& text) {
+  return !text.empty() && text.find('\n') == text.size() - 1;
+}
+
+TEST(PlotProgram, DrawsTheLineInRealUnits) {
+  Folder f("line");
+  f.write("d.svg", dotFile({{10, 10, 2}, {30, 10, 4}}));
+  f.write("t.cyc", tourFile(2));
+  Outcome r = f.plot("--pen 1px d.svg t.cyc out.svg");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(f.read("out.svg"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"41px\" height=\"21px\" "
+            "viewBox=\"0 0 41 21\">\n"
+            "<g fill=\"none\" stroke=\"black\" stroke-width=\"1\" stroke-linecap=\"round\" "
+            "stroke-linejoin=\"round\">\n"
+            " <path d=\"M10.5 10.5l20 0z\"/>\n"
+            "</g>\n"
+            "</svg>\n");
+  EXPECT_TRUE(r.err.starts_with("brenvik-plot: 2 dots, line, 41 x 21 px, ink 40 px, pen-up 0 px, 1 path, "))
+      << r.err;
+  EXPECT_TRUE(oneLine(r.err) && r.err.ends_with(" s\n")) << r.err;
+
+  // The same on A4 in millimetres: the drawing scaled to 190 mm between 10 mm margins, centred.
+  r = f.plot("--fit 210x297mm --margin 10mm --pen 0mm d.svg t.cyc a4.svg");
+  EXPECT_EQ(r.status, 2); // a pen needs a width
+  r = f.plot("--fit 210x297mm --margin 10mm --pen 2mm d.svg t.cyc a4.svg");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string a4 = f.read("a4.svg");
+  EXPECT_NE(a4.find("width=\"210mm\" height=\"297mm\" viewBox=\"0 0 210 297\""), std::string::npos) << a4;
+  EXPECT_NE(a4.find("stroke-width=\"2\""), std::string::npos);
+  EXPECT_NE(a4.find(" <path d=\"M11 148.5l188 0z\"/>"), std::string::npos) << a4;
+}
+
+TEST(PlotProgram, DrawsSmallCasesInEveryStyle) {
+  for (const SmallCase& c : smallCases()) {
+    for (const std::string style : {"line", "ribbon", "ribbon-pen"}) {
+      SCOPED_TRACE(c.name + " " + style);
+      Folder f(c.name + "_" + style);
+      f.write("d.svg", dotFile(c.dots));
+      f.write("t.cyc", tourFile(c.dots.size()));
+      Outcome r = f.plot("--style " + style + " --width 100mm --pen 2mm d.svg t.cyc out.svg");
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.out, "");
+      EXPECT_TRUE(oneLine(r.err)) << r.err;
+      EXPECT_NE(r.err.find(", " + style + ", 100 x "), std::string::npos) << r.err;
+      EXPECT_EQ(f.names(), (std::vector<std::string>{"d.svg", "out.svg", "t.cyc"}));
+      const std::string document = f.read("out.svg");
+      EXPECT_TRUE(document.starts_with("<?xml")) << document.substr(0, 200);
+      EXPECT_TRUE(document.ends_with("</svg>\n"));
+      EXPECT_NE(document.find("<path d=\"M"), std::string::npos);
+    }
+  }
+}
+
+TEST(PlotProgram, SplitsTheInkIntoLayers) {
+  Folder f("split");
+  f.write("d.svg", dotFile({{10, 10, 1}, {30, 10, 1}, {30, 20, 1}}));
+  f.write("t.cyc", tourFile(3));
+  Outcome r = f.plot("--pen 1px --split 25px d.svg t.cyc out.svg");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find(", 3 paths, 3 layers, "), std::string::npos) << r.err;
+  const std::string document = f.read("out.svg");
+  EXPECT_NE(document.find(" xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\""),
+            std::string::npos);
+  const std::string style = " fill=\"none\" stroke=\"black\" stroke-width=\"1\" stroke-linecap=\"round\" "
+                            "stroke-linejoin=\"round\">\n";
+  EXPECT_NE(document.find("<g inkscape:groupmode=\"layer\" id=\"layer1\" inkscape:label=\"1 (25 px)\"" +
+                          style + " <path d=\"M10.5 10.5l20 0 0 5\"/>\n</g>\n"),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find("<g inkscape:groupmode=\"layer\" id=\"layer2\" inkscape:label=\"2 (25 px)\"" +
+                          style + " <path d=\"M30.5 15.5l0 5-17.889-8.944\"/>\n</g>\n"),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find("<g inkscape:groupmode=\"layer\" id=\"layer3\" inkscape:label=\"3 (2.361 px)\"" +
+                          style + " <path d=\"M12.611 11.556l-2.111-1.056\"/>\n</g>\n"),
+            std::string::npos)
+      << document;
+}
+
+TEST(PlotProgram, FailsWithOneLine) {
+  Folder f("failures");
+  f.write("d.svg", dotFile({{10, 10, 2}, {30, 10, 4}}));
+  f.write("t.cyc", tourFile(2));
+  f.write("long.cyc", tourFile(3));
+  f.write("far.cyc", "0\n7\n");
+  f.write("bad.svg", "<circle cx=\"1\" cy=\"2\"/>\n");
+  fs::create_directory(f.path("folder.svg"));
+  struct Row {
+    std::string arguments;
+    int status;
+    std::string err;
+  };
+  const std::vector<Row> rows = {
+      {"missing.svg t.cyc out.svg", 1, "brenvik-plot: missing.svg: No such file or directory\n"},
+      {"bad.svg t.cyc out.svg", 1,
+       "brenvik-plot: bad.svg: a line that mentions circle lacks cx=\", cy=\" or r=\"\n"},
+      {"d.svg missing.cyc out.svg", 1, "brenvik-plot: missing.cyc: No such file or directory\n"},
+      {"d.svg long.cyc out.svg", 1, "brenvik-plot: long.cyc: 3 entries for 2 dots\n"},
+      {"d.svg far.cyc out.svg", 1, "brenvik-plot: far.cyc: line 2 names no dot\n"},
+      {"d.svg t.cyc folder.svg", 1, "brenvik-plot: folder.svg: Is a directory\n"},
+      {"d.svg t.cyc nowhere/out.svg", 1, "brenvik-plot: nowhere/out.svg: No such file or directory\n"},
+      {"d.svg t.cyc", 2,
+       "brenvik-plot: DOTS, TOUR and OUT.svg are needed\n"
+       "usage: brenvik-plot [options] DOTS TOUR OUT.svg\n"},
+      {"--width 10 d.svg t.cyc out.svg", 2,
+       "brenvik-plot: --width needs a length with a unit (mm, cm, in, pt or px), not \"10\"\n"
+       "usage: brenvik-plot [options] DOTS TOUR OUT.svg\n"},
+      {"--fit 30x30px --margin 15px d.svg t.cyc out.svg", 1,
+       "brenvik-plot: the margin and the pen leave no room on the page\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.arguments);
+    Outcome r = f.plot(row.arguments);
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.err, row.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(f.names(),
+              (std::vector<std::string>{"bad.svg", "d.svg", "far.cyc", "folder.svg", "long.cyc", "t.cyc"}));
+  }
+  Outcome help = f.plot("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: brenvik-plot [options] DOTS TOUR OUT.svg\n"));
+  EXPECT_EQ(f.plot("--version").out, std::string("brenvik-plot ") + BRENVIK_VERSION + "\n");
+}
+
+// ---- renderings -------------------------------------------------------------------------------------
+
+bool haveRenderer() {
+  return std::system("command -v rsvg-convert >/dev/null 2>&1") == 0;
+}
+
+raster::InkMap render(const Folder& f, const std::string& document, const std::string& png) {
+  const std::string command =
+      "cd '" + f.root.string() + "' && rsvg-convert -z 4 -b white '" + document + "' -o '" + png + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return raster::readInk(f.path(png).string());
+}
+
+// brenvik's document redrawn on brenvik-plot's page: brenvik puts the smallest centre coordinates at
+// 10, brenvik-plot (without a size, one unit to the px) the ink's edge at its 10 px margin.
+std::string onPlotPage(const std::string& brenvikDocument, const std::vector<Dot>& dots,
+                       const std::string& plotDocument) {
+  double shiftX = 0;
+  double shiftY = 0;
+  double minX = dots[0].x;
+  double minY = dots[0].y;
+  double inkX = dots[0].x - dots[0].r;
+  double inkY = dots[0].y - dots[0].r;
+  for (const Dot& d : dots) {
+    minX = std::min(minX, d.x);
+    minY = std::min(minY, d.y);
+    inkX = std::min(inkX, d.x - d.r);
+    inkY = std::min(inkY, d.y - d.r);
+  }
+  shiftX = minX - inkX;
+  shiftY = minY - inkY;
+  std::smatch size;
+  std::regex_search(plotDocument, size, std::regex("width=\"([0-9.]+)px\" height=\"([0-9.]+)px\""));
+  char frame[300];
+  std::snprintf(frame, sizeof frame, "width=\"%spx\" height=\"%spx\" viewBox=\"%.6f %.6f %s %s\"",
+                size[1].str().c_str(), size[2].str().c_str(), -shiftX, -shiftY, size[1].str().c_str(),
+                size[2].str().c_str());
+  return std::regex_replace(brenvikDocument,
+                            std::regex("width=\"\\d+px\" height=\"\\d+px\" viewBox=\"0 0 \\d+ \\d+\""), frame,
+                            std::regex_constants::format_first_only);
+}
+
+TEST(PlotRendering, RibbonCoversWhatBrenvikDraws) {
+  ASSERT_TRUE(haveRenderer()) << "rsvg-convert is missing: install librsvg2-bin";
+  for (const SmallCase& c : smallCases()) {
+    if (c.name == "huge_radius") continue; // brenvik's canvas ignores the radii and cuts that disc off
+    SCOPED_TRACE(c.name);
+    // Where brenvik's shapes overlap, their antialiased edges add up to a little more ink; drawn
+    // larger, that seam weighs less against the whole.
+    std::vector<Dot> dots = c.dots;
+    for (Dot& d : dots) d = {d.x * 4, d.y * 4, d.r * 4};
+    Folder f("render_" + c.name);
+    f.write("d.svg", dotFile(dots));
+    f.write("t.cyc", tourFile(dots.size()));
+    ASSERT_EQ(f.plot("--style ribbon d.svg t.cyc ribbon.svg").status, 0);
+    ASSERT_EQ(f.run(BRENVIK_EXE, "d.svg t.cyc +w").status, 0);
+    const std::string ribbon = f.read("ribbon.svg");
+    f.write("brenvik.svg", onPlotPage(f.read("tsp_art.svg"), dots, ribbon));
+    f.write("evenodd.svg", std::regex_replace(ribbon, std::regex("<g fill=\"black\""),
+                                              "<g fill-rule=\"evenodd\" fill=\"black\""));
+    const raster::InkMap mine = render(f, "ribbon.svg", "ribbon.png");
+    const raster::InkMap theirs = render(f, "brenvik.svg", "brenvik.png");
+    const raster::InkMap evenOdd = render(f, "evenodd.svg", "evenodd.png");
+    ASSERT_GT(mine.width, 0u);
+    EXPECT_GE(raster::inkOverlap(mine, theirs), 0.99) << raster::inkOverlap(mine, theirs);
+    EXPECT_EQ(raster::inkOverlap(mine, evenOdd), 1.0);
+  }
+}
+
+TEST(PlotRendering, RibbonPenFillsTheRibbonWithoutInkOutside) {
+  ASSERT_TRUE(haveRenderer()) << "rsvg-convert is missing: install librsvg2-bin";
+  Folder f("render_pen");
+  const std::vector<Dot> dots = spiral(90);
+  f.write("d.svg", dotFile(dots));
+  f.write("t.cyc", tourFile(dots.size()));
+  ASSERT_EQ(f.plot("--style ribbon d.svg t.cyc ribbon.svg").status, 0);
+  Outcome r = f.plot("--style ribbon-pen --pen 0.5px d.svg t.cyc pen.svg");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.err.find(", pen-up 0 px"), std::string::npos) << r.err;
+  const raster::InkMap ribbon = render(f, "ribbon.svg", "ribbon.png");
+  const raster::InkMap pen = render(f, "pen.svg", "pen.png");
+  // At four times the scale the pen is 2 pixels wide; one pixel of slack is antialiasing.
+  const raster::PenCheck check = raster::checkPen(ribbon, pen, 1.0);
+  EXPECT_EQ(check.outside, 0u);
+  EXPECT_LE(check.widestGap, 2.0 + 2.0);
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// The tiled ribbon union against one plain Clipper union of the same shapes: the same region, rings
+// that do not overlap, and nothing left over from the stitching.
+
+#include "plot/ribbon_union.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brenvik {
+namespace {
+
+using ClipperLib::Paths;
+
+double area(const Paths& paths) {
+  double sum = 0;
+  for (const ClipperLib::Path& p : paths) sum += ClipperLib::Area(p);
+  return sum;
+}
+
+double perimeter(const Paths& paths) {
+  double sum = 0;
+  for (const ClipperLib::Path& p : paths)
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+      sum += std::hypot(static_cast<double>(p[i].X - p[j].X), static_cast<double>(p[i].Y - p[j].Y));
+  return sum;
+}
+
+Paths combine(const Paths& a, const Paths& b, ClipperLib::ClipType type, ClipperLib::PolyFillType fill) {
+  ClipperLib::Clipper clipper;
+  clipper.AddPaths(a, ClipperLib::ptSubject, true);
+  clipper.AddPaths(b, ClipperLib::ptClip, true);
+  Paths result;
+  clipper.Execute(type, result, fill, fill);
+  return result;
+}
+
+Paths allBands(const RibbonOutline& outline) {
+  Paths all;
+  for (const Paths& band : outline.bands) all.insert(all.end(), band.begin(), band.end());
+  return all;
+}
+
+// A closed walk that comes back near itself: a spiral of dots with growing radii.
+Positions spiral(int count) {
+  Positions dots;
+  for (int i = 0; i < count; ++i) {
+    const double t = i * 0.35;
+    dots.push_back(
+        {50 + (3 + t) * std::cos(t), 50 + (3 + t) * std::sin(t), 0.4 + 0.9 * std::abs(std::sin(i * 0.7))});
+  }
+  return dots;
+}
+
+struct UnionCase {
+  std::string name;
+  Positions stops;
+};
+
+std::vector<UnionCase> unionCases() {
+  Positions scattered;
+  std::uint32_t state = 12345;
+  auto next = [&] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
+  };
+  for (int i = 0; i < 200; ++i) scattered.push_back({next() * 60, next() * 40, 0.2 + next() * 2});
+  return {
+      {"two dots", {{10, 10, 2}, {30, 10, 4}}},
+      {"zero-length edge", {{10, 10, 2}, {10, 10, 2}, {20, 15, 1}}},
+      {"one dot", {{5, 5, 3}}},
+      {"collinear dots", {{0, 0, 1}, {10, 0, 2}, {20, 0, 0.5}, {30, 0, 1.5}}},
+      {"radius zero", {{0, 0, 0}, {10, 5, 2}, {20, 0, 0}}},
+      {"tour passing close to itself", spiral(120)},
+      {"huge radius", {{0, 0, 400}, {3, 1, 0.5}, {6, 0, 0.5}}},
+      {"scattered dots, crossing edges", scattered},
+  };
+}
+
+TEST(RibbonUnion, TilesGiveTheSameRegionAsOneUnion) {
+  for (const UnionCase& c : unionCases()) {
+    SCOPED_TRACE(c.name);
+    RibbonSettings settings;
+    settings.grid = Grid{-500, -500, 1000};
+    settings.shapesPerTile = 2; // many tiles, so that most rings cross tile borders
+    settings.threads = 2;
+    const RibbonOutline tiled = ribbonOutline(c.stops, settings);
+    const Paths plain =
+        combine(ribbonShapes(c.stops, settings), {}, ClipperLib::ctUnion, ClipperLib::pftNonZero);
+    const Paths rings = allBands(tiled);
+    EXPECT_EQ(tiled.unmatchedEnds, 0u);
+    EXPECT_GT(tiled.tiles, c.stops.size() > 1 ? 1u : 0u);
+    // Where a tile border cuts an edge, the crossing is rounded to the grid: the outline may move by
+    // half a grid unit along its length, no more.
+    const double expected = area(plain);
+    const double rounding = perimeter(plain) / 2;
+    EXPECT_NEAR(area(rings), expected, rounding);
+    EXPECT_LT(std::abs(area(combine(rings, plain, ClipperLib::ctXor, ClipperLib::pftNonZero))), rounding);
+    // No overlaps and correctly turned holes: the even-odd and the nonzero reading agree exactly.
+    const double nonzero = area(combine(rings, {}, ClipperLib::ctUnion, ClipperLib::pftNonZero));
+    const double evenOdd = area(combine(rings, {}, ClipperLib::ctUnion, ClipperLib::pftEvenOdd));
+    EXPECT_EQ(evenOdd, nonzero);
+    EXPECT_EQ(nonzero, area(rings));
+  }
+}
+
+TEST(RibbonUnion, ThreadsAndBandsKeepTheRegion) {
+  const Positions stops = spiral(200);
+  RibbonSettings settings;
+  settings.grid = Grid{0, 0, 1000};
+  settings.shapesPerTile = 3;
+  settings.threads = 1;
+  const RibbonOutline one = ribbonOutline(stops, settings);
+  settings.threads = 3;
+  const RibbonOutline three = ribbonOutline(stops, settings);
+  EXPECT_EQ(one.bands, three.bands);
+  settings.bandVertices = 200;
+  const RibbonOutline banded = ribbonOutline(stops, settings);
+  EXPECT_GT(banded.bands.size(), 2u);
+  EXPECT_NEAR(area(allBands(banded)), area(allBands(one)), 1e-9 * area(allBands(one)) + 4);
+}
+
+TEST(RibbonUnion, DiscsHiddenByTheirEdgesLoseTheirHiddenVertices) {
+  // A straight row of equal dots: each disc shows only its two outer caps beside the edges.
+  Positions row;
+  for (int i = 0; i < 5; ++i) row.push_back({10.0 * i, 0, 2});
+  row.push_back({20, 0.001, 2}); // back along the row, so that the last edge is long
+  RibbonSettings settings;
+  const Paths shapes = ribbonShapes(row, settings);
+  std::size_t full = 0;
+  std::size_t vertices = 0;
+  for (const ClipperLib::Path& shape : shapes) {
+    vertices += shape.size();
+    full += shape.size() > 4 ? 1 : 0;
+  }
+  EXPECT_LT(vertices, row.size() * 4 + row.size() * 60 / 2);
+  EXPECT_EQ(shapes.size(), 2 * row.size());
+  EXPECT_GT(full, 0u);
+}
+
+} // namespace
+} // namespace brenvik

@@ -1,0 +1,163 @@
+// Lengths with units, the page fit, and the command line of brenvik-plot.
+
+#include "plot/command_line.hpp"
+#include "plot/page.hpp"
+#include "plot/units.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brenvik {
+namespace {
+
+TEST(Units, ReadsLengthsWithTheirUnits) {
+  struct Row {
+    std::string text;
+    std::optional<double> millimetres; // none: refused
+  };
+  const std::vector<Row> rows = {
+      {"210mm", 210}, {"2.5cm", 25}, {"1in", 25.4},  {"72pt", 25.4}, {"96px", 25.4},
+      {"0mm", 0},     {"1e1mm", 10}, {"0.3mm", 0.3}, {"mm", {}},     {"10", {}},
+      {"-1mm", {}},   {"1 mm", {}},  {"1mmm", {}},   {"infmm", {}},  {"nanmm", {}},
+      {"+1mm", {}},   {"1MM", {}},   {"", {}},       {"12km", {}},   {"1.mm", 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    std::optional<Length> length = parseLength(row.text);
+    ASSERT_EQ(length.has_value(), row.millimetres.has_value());
+    if (length) {
+      EXPECT_NEAR(convertLength(*length, Unit::mm), *row.millimetres, 1e-12);
+    }
+  }
+  EXPECT_EQ(parseLength("12", Unit::cm)->unit, Unit::cm);
+}
+
+TEST(Units, ReadsAPageFit) {
+  struct Row {
+    std::string text;
+    bool valid;
+    double width = 0; // in the height's unit
+    double height = 0;
+    Unit unit = Unit::mm;
+  };
+  const std::vector<Row> rows = {
+      {"210x297mm", true, 210, 297, Unit::mm},
+      {"210mmx297mm", true, 210, 297, Unit::mm},
+      {"800x600px", true, 800, 600, Unit::px},
+      {"800pxx600px", true, 800, 600, Unit::px},
+      {"8.5inx11in", true, 8.5, 11, Unit::in},
+      {"21cmx297mm", true, 210, 297, Unit::mm},
+      {"210x297", false},
+      {"x297mm", false},
+      {"210mm", false},
+      {"210x-297mm", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    std::optional<PageFit> fit = parsePageFit(row.text);
+    ASSERT_EQ(fit.has_value(), row.valid);
+    if (!fit) continue;
+    EXPECT_EQ(fit->height.unit, row.unit);
+    EXPECT_NEAR(convertLength(fit->width, row.unit), row.width, 1e-12);
+    EXPECT_NEAR(convertLength(fit->height, row.unit), row.height, 1e-12);
+  }
+}
+
+ParsedPlotOptions parse(std::vector<std::string_view> words) {
+  return parsePlotOptions(words);
+}
+
+TEST(PlotCommandLine, TakesOptionsInBothSpellings) {
+  ParsedPlotOptions p =
+      parse({"--style", "ribbon-pen", "--fit=210x297mm", "--margin", "5mm", "--pen=0.5mm", "--split",
+             "1000mm", "--tolerance", "0.01", "--threads", "3", "a.svg", "a.cyc", "out.svg"});
+  ASSERT_FALSE(p.usageError) << *p.usageError;
+  EXPECT_EQ(p.options.style, Style::ribbonPen);
+  EXPECT_EQ(documentUnit(p.options), Unit::mm);
+  EXPECT_EQ(p.options.margin.value, 5);
+  EXPECT_EQ(p.options.pen.value, 0.5);
+  EXPECT_EQ(p.options.split->value, 1000);
+  EXPECT_EQ(p.options.tolerance, 0.01);
+  EXPECT_EQ(p.options.threads, 3u);
+  EXPECT_EQ(p.options.outFile, "out.svg");
+  EXPECT_EQ(documentUnit(parse({"--width", "8in", "a", "b", "c"}).options), Unit::in);
+  EXPECT_EQ(documentUnit(parse({"a", "b", "c"}).options), Unit::px);
+  EXPECT_EQ(parse({"--help"}).options.action, PlotAction::help);
+  EXPECT_EQ(parse({"--version", "x"}).options.action, PlotAction::version);
+}
+
+TEST(PlotCommandLine, RefusesWhatMakesNoSense) {
+  const std::vector<std::vector<std::string_view>> cases = {
+      {},
+      {"a", "b"},
+      {"a", "b", "c", "d"},
+      {"--style", "dots", "a", "b", "c"},
+      {"--width", "210", "a", "b", "c"},
+      {"--width", "a", "b", "c"},
+      {"--fit", "210mm", "a", "b", "c"},
+      {"--fit", "210x297mm", "--width", "10mm", "a", "b", "c"},
+      {"--pen", "0mm", "a", "b", "c"},
+      {"--split", "0mm", "a", "b", "c"},
+      {"--style", "ribbon", "--split", "1m", "a", "b", "c"},
+      {"--style", "ribbon", "--split", "100mm", "a", "b", "c"},
+      {"--tolerance", "0", "a", "b", "c"},
+      {"--tolerance", "nan", "a", "b", "c"},
+      {"--threads", "0", "a", "b", "c"},
+      {"--frobnicate", "a", "b", "c"},
+      {"a", "b", "c", "--margin"},
+  };
+  for (const auto& words : cases) {
+    std::string line;
+    for (std::string_view w : words) line.append(w).append(" ");
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(parse(words).usageError.has_value());
+  }
+}
+
+TEST(PageLayout, MeasuresTheMarginFromTheInk) {
+  // Dots from (10, 20) to (110, 70), radii up to 5: ink 110 by 60 with the discs.
+  const Positions stops = {{10, 20, 5}, {110, 70, 5}, {60, 45, 1}};
+  PlotOptions options;
+  options.margin = {10, Unit::mm};
+  options.width = Length{150, Unit::mm};
+  PageLayout layout;
+  ASSERT_FALSE(layoutPage(options, inkBounds(stops, true), 0, layout));
+  EXPECT_EQ(layout.unit, Unit::mm);
+  EXPECT_DOUBLE_EQ(layout.scale, 130.0 / 110.0);
+  EXPECT_DOUBLE_EQ(layout.width, 150);
+  EXPECT_DOUBLE_EQ(layout.height, 60 * 130.0 / 110.0 + 20);
+  EXPECT_DOUBLE_EQ(5 * layout.scale + layout.offsetX, 10); // the leftmost disc's edge
+  EXPECT_DOUBLE_EQ(15 * layout.scale + layout.offsetY, 10);
+
+  // A page that fits: the drawing is centred along the side with room to spare.
+  options.width.reset();
+  options.fit = PageFit{{210, Unit::mm}, {297, Unit::mm}};
+  ASSERT_FALSE(layoutPage(options, inkBounds(stops, true), 0, layout));
+  EXPECT_DOUBLE_EQ(layout.scale, 190.0 / 110.0);
+  EXPECT_DOUBLE_EQ(layout.height, 297);
+  EXPECT_DOUBLE_EQ(15 * layout.scale + layout.offsetY, (297 - 60 * layout.scale) / 2);
+
+  // Without a size one dot unit is one px, and a line's pen adds half its width around the centres.
+  PlotOptions plain;
+  ASSERT_FALSE(layoutPage(plain, inkBounds(stops, false), 0.5, layout));
+  EXPECT_EQ(layout.unit, Unit::px);
+  EXPECT_DOUBLE_EQ(layout.scale, 1);
+  EXPECT_DOUBLE_EQ(layout.width, 100 + 21);
+  EXPECT_DOUBLE_EQ(10 + layout.offsetX, 10.5);
+
+  // One dot has no extent to scale: it keeps one px per unit, centred on the page.
+  PlotOptions one;
+  one.fit = PageFit{{100, Unit::px}, {50, Unit::px}};
+  ASSERT_FALSE(layoutPage(one, inkBounds({{7, 7, 0}}, false), 0, layout));
+  EXPECT_DOUBLE_EQ(layout.scale, 1);
+  EXPECT_DOUBLE_EQ(7 + layout.offsetX, 50);
+
+  one.margin = {30, Unit::px};
+  EXPECT_TRUE(layoutPage(one, inkBounds(stops, true), 0, layout).has_value());
+}
+
+} // namespace
+} // namespace brenvik
