@@ -38,8 +38,10 @@ bool openPieceFile(PieceReader& reader, const char* path) {
 void openPieceMemory(PieceReader& reader, std::string_view bytes) {
   reader.fd = -1;
   reader.owned.reset();
-  // Memory pieces are only ever read, never moved; the cast lets one record serve both sources.
-  reader.block = const_cast<char*>(bytes.data());
+  // Memory pieces are only ever read, never moved; the cast lets one record serve both sources. An
+  // empty view may have no address at all, which the byte searches must never be given.
+  static char nothing[1] = {};
+  reader.block = bytes.empty() ? nothing : const_cast<char*>(bytes.data());
   reader.begin = 0;
   reader.end = reader.capacity = bytes.size();
   reader.atEnd = true;

@@ -110,5 +110,13 @@ TEST(PieceReader, ReadsTheRestWhole) {
   EXPECT_EQ(all, "a\nb");
 }
 
+// A default string_view has no address; the reader must not hand that to its byte searches.
+TEST(PieceReader, AnEmptyViewWithoutAnAddressEndsAtOnce) {
+  PieceReader reader;
+  openPieceMemory(reader, std::string_view());
+  std::string_view piece;
+  EXPECT_EQ(nextPiece(reader, 128, piece), PieceRead::end);
+}
+
 } // namespace
 } // namespace brenvik
