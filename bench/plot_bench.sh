@@ -11,25 +11,14 @@
 # Inkscape is timed when it is installed. Usage: bench/plot_bench.sh [KEEP_DIR]
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+source "$(dirname "$0")/common.sh"
 runs=${BENCH_RUNS:-3}
 
-for tool in python3 rsvg-convert /usr/bin/time c++; do
-  command -v "$tool" >/dev/null || { echo "bench/plot_bench.sh needs $tool" >&2; exit 2; }
-done
+needs_tools python3 rsvg-convert /usr/bin/time c++
 
-if [[ $# -ge 1 ]]; then
-  work=$(mkdir -p "$1" && cd "$1" && pwd)
-else
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-fi
+make_work_dir "$@"
 
-echo "building the release ..." >&2
-{ cmake --preset release && cmake --build --preset release --target brenvik brenvik-plot brenvik-stipple brenvik-tour; } \
-  >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
-release=$root/build/release
+build_release brenvik brenvik-plot brenvik-stipple brenvik-tour
 brenvik=$release/brenvik
 plot=$release/plot/brenvik-plot
 c++ -std=c++20 -O2 -I"$root" "$root/bench/plot_compare.cpp" -lpng -o "$work/plot_compare"

@@ -6,31 +6,20 @@
 # the wall clock. Usage: bench/run.sh [KEEP_DIR]   (KEEP_DIR keeps the inputs, JSON and table)
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+source "$(dirname "$0")/common.sh"
 
 sizes=(25000 100000 254999)
 seed=1
 runs=${BENCH_RUNS:-7}
 
-for tool in hyperfine python3 /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "bench/run.sh needs $tool" >&2; exit 2; }
-done
+needs_tools hyperfine python3 /usr/bin/time
 
-if [[ $# -ge 1 ]]; then
-  work=$(mkdir -p "$1" && cd "$1" && pwd)
-else
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-fi
+make_work_dir "$@"
 
-echo "building the release ..." >&2
-# The release preset, but only the programs used here: other targets cannot hold the benchmark up.
-{ cmake --preset release && cmake --build --preset release --target brenvik brenvik-stipple brenvik-tour; } \
-  >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
-brenvik=$root/build/release/brenvik
-stipple=$root/build/release/stipple/brenvik-stipple
-tour=$root/build/release/tour/brenvik-tour
+build_release brenvik brenvik-stipple brenvik-tour
+brenvik=$release/brenvik
+stipple=$release/stipple/brenvik-stipple
+tour=$release/tour/brenvik-tour
 
 for n in "${sizes[@]}"; do
   echo "generating $n dots ..." >&2

@@ -10,26 +10,14 @@
 # Usage: bench/stipple_bench.sh [KEEP_DIR]   (IMAGES=DIR for other photographs, RUNS=N)
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+source "$(dirname "$0")/common.sh"
 images=${IMAGES:-$root/../shared/images}
 runs=${RUNS:-3}
 
-for tool in python3 /usr/bin/time rsvg-convert; do
-  command -v "$tool" >/dev/null || { echo "bench/stipple_bench.sh needs $tool" >&2; exit 2; }
-done
-if [[ $# -ge 1 ]]; then
-  work=$(mkdir -p "$1" && cd "$1" && pwd)
-else
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-fi
+needs_tools python3 /usr/bin/time rsvg-convert
+make_work_dir "$@"
 
-echo "building the release ..." >&2
-{ cmake --preset release &&
-  cmake --build --preset release --target brenvik brenvik-tour brenvik-stipple brenvik-stipple-quality; } \
-  >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
-release=$root/build/release
+build_release brenvik brenvik-tour brenvik-stipple brenvik-stipple-quality
 stipple=$release/stipple/brenvik-stipple
 quality=$release/stipple/brenvik-stipple-quality
 

@@ -1,6 +1,7 @@
 #include "plot/command_line.hpp"
 
 #include "format/whole_text.hpp"
+#include "platform/command_options.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -25,7 +26,10 @@ std::optional<std::string> setLength(std::optional<Length>& target, std::string_
   return std::nullopt;
 }
 
-std::optional<std::string> setOption(PlotOptions& options, std::string_view name, std::string_view value) {
+constexpr std::string_view VALUED[] = {"--style", "--width", "--height",    "--fit",    "--margin",
+                                       "--pen",   "--split", "--tolerance", "--threads"};
+
+Failure setOption(PlotOptions& options, std::string_view name, std::string_view value) {
   if (name == "--style") {
     if (value == "line") {
       options.style = Style::line;
@@ -65,12 +69,6 @@ std::optional<std::string> setOption(PlotOptions& options, std::string_view name
   return std::nullopt;
 }
 
-bool takesValue(std::string_view name) {
-  return name == "--style" || name == "--width" || name == "--height" || name == "--fit" ||
-         name == "--margin" || name == "--pen" || name == "--split" || name == "--tolerance" ||
-         name == "--threads";
-}
-
 std::optional<std::string> checkCombination(const PlotOptions& options) {
   if (options.fit && (options.width || options.height))
     return std::string("--fit sets the whole page: give it without --width and --height");
@@ -86,43 +84,19 @@ std::optional<std::string> checkCombination(const PlotOptions& options) {
 ParsedPlotOptions parsePlotOptions(std::span<const std::string_view> arguments) {
   ParsedPlotOptions parsed;
   PlotOptions& options = parsed.options;
-  std::vector<std::string_view> files;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string_view argument = arguments[i];
-    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-      files.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      optionsEnded = true;
-    } else if (argument == "--help" || argument == "-h") {
-      options.action = PlotAction::help;
-      return parsed;
-    } else if (argument == "--version") {
-      options.action = PlotAction::version;
-      return parsed;
-    } else {
-      std::string_view name = argument.substr(0, argument.find('='));
-      if (!takesValue(name)) {
-        parsed.usageError = "unknown option " + std::string(argument);
-        return parsed;
-      }
-      std::string_view value;
-      if (name.size() < argument.size()) {
-        value = argument.substr(name.size() + 1);
-      } else if (i + 1 < arguments.size()) {
-        value = arguments[++i];
-      } else {
-        parsed.usageError = std::string(name) + " needs a value";
-        return parsed;
-      }
-      if (auto error = setOption(options, name, value)) {
-        parsed.usageError = std::move(error);
-        return parsed;
-      }
-    }
+  WalkedArguments walked =
+      walkArguments(arguments, {{}, VALUED}, [&options](std::string_view name, std::string_view value) {
+        return setOption(options, name, value);
+      });
+  if (walked.askedFor != AskedFor::nothing) {
+    options.action = walked.askedFor == AskedFor::help ? PlotAction::help : PlotAction::version;
+    return parsed;
   }
+  if (walked.usageError) {
+    parsed.usageError = std::move(walked.usageError);
+    return parsed;
+  }
+  const std::vector<std::string_view>& files = walked.files;
   if (files.size() != 3) {
     parsed.usageError = files.size() < 3 ? "DOTS, TOUR and OUT.svg are needed" : "too many file names";
     return parsed;

@@ -1,6 +1,7 @@
 #include "plot/inputs.hpp"
 
 #include "dots/dot_scanner.hpp"
+#include "dots/scan_failure.hpp"
 #include "drawing/tour_reader.hpp"
 #include "format/decimal_text.hpp"
 #include "platform/failure.hpp"
@@ -19,22 +20,6 @@ namespace {
 std::string number(std::int64_t value) {
   char text[32];
   return std::string(text, writeInteger(text, value));
-}
-
-std::optional<std::string> dotScanFailure(DotScan scan, std::string_view fileName, int error) {
-  switch (scan) {
-  case DotScan::ok:
-    break;
-  case DotScan::unreadable:
-    return systemFailure(fileName, error);
-  case DotScan::noMatch:
-    return fileFailure(fileName, "a line that mentions circle lacks cx=\", cy=\" or r=\"");
-  case DotScan::numberTooLong:
-    return fileFailure(fileName, "a value longer than 199 characters");
-  case DotScan::tableFull:
-    return fileFailure(fileName, "more than 254999 dots");
-  }
-  return std::nullopt;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "stipple/command_line.hpp"
 
 #include "format/whole_text.hpp"
+#include "platform/command_options.hpp"
 
 #include <cmath>
 #include <vector>
@@ -23,8 +24,16 @@ bool parseLength(std::string_view value, double& length) {
 }
 
 // Sets the option `name` from `value`; the problem when the value does not fit it.
-std::optional<std::string> setOption(StippleCommand& command, std::string_view name, std::string_view value) {
-  if (name == "--gamma") {
+constexpr std::string_view FLAGS[] = {"--invert", "--no-overlap"};
+constexpr std::string_view VALUED[] = {"--gamma", "--levels",     "--rmin",    "--rmax",    "--width",
+                                       "--seed",  "--iterations", "--seconds", "--threads", "--picture"};
+
+Failure setOption(StippleCommand& command, std::string_view name, std::string_view value) {
+  if (name == "--invert") {
+    command.tone.invert = true;
+  } else if (name == "--no-overlap") {
+    command.noOverlap = true;
+  } else if (name == "--gamma") {
     double gamma = 0;
     if (!parseWholeText(value, gamma) || !std::isfinite(gamma) || gamma <= 0)
       return "--gamma needs a number above 0, not " + quoted(value);
@@ -75,59 +84,24 @@ std::optional<std::string> setOption(StippleCommand& command, std::string_view n
   return std::nullopt;
 }
 
-bool takesValue(std::string_view name) {
-  for (std::string_view option : {"--gamma", "--levels", "--rmin", "--rmax", "--width", "--seed",
-                                  "--iterations", "--seconds", "--threads", "--picture"})
-    if (name == option) return true;
-  return false;
-}
-
 } // namespace
 
 ParsedStippleCommand parseStippleCommand(std::span<const std::string_view> arguments) {
   ParsedStippleCommand parsed;
   StippleCommand& command = parsed.command;
-  std::vector<std::string_view> files;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-      files.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      optionsEnded = true;
-    } else if (argument == "--help" || argument == "-h") {
-      command.action = StippleAction::help;
-      return parsed;
-    } else if (argument == "--version") {
-      command.action = StippleAction::version;
-      return parsed;
-    } else if (argument == "--invert") {
-      command.tone.invert = true;
-    } else if (argument == "--no-overlap") {
-      command.noOverlap = true;
-    } else {
-      const std::string_view name = argument.substr(0, argument.find('='));
-      if (!takesValue(name)) {
-        parsed.usageError = "unknown option " + std::string(argument);
-        return parsed;
-      }
-      std::string_view value;
-      if (name.size() < argument.size()) {
-        value = argument.substr(name.size() + 1);
-      } else if (i + 1 < arguments.size()) {
-        value = arguments[++i];
-      } else {
-        parsed.usageError = std::string(name) + " needs a value";
-        return parsed;
-      }
-      if (auto error = setOption(command, name, value)) {
-        parsed.usageError = std::move(error);
-        return parsed;
-      }
-    }
+  WalkedArguments walked =
+      walkArguments(arguments, {FLAGS, VALUED}, [&command](std::string_view name, std::string_view value) {
+        return setOption(command, name, value);
+      });
+  if (walked.askedFor != AskedFor::nothing) {
+    command.action = walked.askedFor == AskedFor::help ? StippleAction::help : StippleAction::version;
+    return parsed;
   }
+  if (walked.usageError) {
+    parsed.usageError = std::move(walked.usageError);
+    return parsed;
+  }
+  const std::vector<std::string_view>& files = walked.files;
   const std::size_t wanted = command.picture ? 2 : 3;
   if (files.size() != wanted) {
     parsed.usageError =

@@ -36,8 +36,8 @@ int fail(OutputBuffer& err, std::string_view path, std::string_view reason) {
 }
 
 int run(const StippleCommand& command, OutputBuffer& err) {
-  StippleProgress progress;
-  startStippleProgress(progress, err, ::isatty(STDERR_FILENO) == 1);
+  ProgressLine progress;
+  startProgressLine(progress, err, ::isatty(STDERR_FILENO) == 1);
   Stippling stippling;
   if (command.picture) {
     PictureDots picture = stipplePicture(*command.picture, command.count, command.seed, command.iterations);

@@ -2,6 +2,8 @@
 // Support for end-to-end tests: a fresh temporary directory per run, the built brenvik run in it, and
 // the console text and documents a run is expected to produce, built independently of the program.
 
+#include "program_folder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -32,17 +34,6 @@ struct RunResult {
   std::string console;
   int status;
 };
-
-inline std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // What the child runs under besides its own directory: the largest file it may write (a full disk:
 // writes past it fail with EFBIG instead of raising SIGXFSZ), and whether it gives up root's rights, so

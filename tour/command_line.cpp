@@ -1,6 +1,7 @@
 #include "tour/command_line.hpp"
 
 #include "format/whole_text.hpp"
+#include "platform/command_options.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,13 @@ namespace brenvik {
 
 namespace {
 
-std::optional<std::string> setOption(CommandLine& line, std::string_view name, std::string_view value) {
-  if (name == "--seconds") {
+constexpr std::string_view FLAGS[] = {"--quick"};
+constexpr std::string_view VALUED[] = {"--seconds", "--iterations", "--seed", "--threads", "--check"};
+
+Failure setOption(CommandLine& line, std::string_view name, std::string_view value) {
+  if (name == "--quick") {
+    line.solve.quick = true;
+  } else if (name == "--seconds") {
     double seconds = 0;
     if (!parseWholeText(value, seconds) || !std::isfinite(seconds) || seconds < 0)
       return "--seconds needs a number of seconds, not \"" + std::string(value) + "\"";
@@ -39,56 +45,25 @@ std::optional<std::string> setOption(CommandLine& line, std::string_view name, s
   return std::nullopt;
 }
 
-bool takesValue(std::string_view name) {
-  return name == "--seconds" || name == "--iterations" || name == "--seed" || name == "--threads" ||
-         name == "--check";
-}
-
 } // namespace
 
 ParsedCommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   ParsedCommandLine parsed;
   CommandLine& line = parsed.line;
   line.solve.threads = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<std::string_view> files;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string_view argument = arguments[i];
-    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-      files.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      optionsEnded = true;
-    } else if (argument == "--help" || argument == "-h") {
-      line.action = Action::help;
-      return parsed;
-    } else if (argument == "--version") {
-      line.action = Action::version;
-      return parsed;
-    } else if (argument == "--quick") {
-      line.solve.quick = true;
-    } else {
-      std::string_view name = argument.substr(0, argument.find('='));
-      if (!takesValue(name)) {
-        parsed.usageError = "unknown option " + std::string(argument);
-        return parsed;
-      }
-      std::string_view value;
-      if (name.size() < argument.size()) {
-        value = argument.substr(name.size() + 1);
-      } else if (i + 1 < arguments.size()) {
-        value = arguments[++i];
-      } else {
-        parsed.usageError = std::string(name) + " needs a value";
-        return parsed;
-      }
-      if (auto error = setOption(line, name, value)) {
-        parsed.usageError = std::move(error);
-        return parsed;
-      }
-    }
+  WalkedArguments walked =
+      walkArguments(arguments, {FLAGS, VALUED}, [&line](std::string_view name, std::string_view value) {
+        return setOption(line, name, value);
+      });
+  if (walked.askedFor != AskedFor::nothing) {
+    line.action = walked.askedFor == AskedFor::help ? Action::help : Action::version;
+    return parsed;
   }
+  if (walked.usageError) {
+    parsed.usageError = std::move(walked.usageError);
+    return parsed;
+  }
+  const std::vector<std::string_view>& files = walked.files;
   std::size_t most = line.action == Action::check ? 1 : 2;
   if (files.empty()) {
     parsed.usageError = "no dot file given";

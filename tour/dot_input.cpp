@@ -2,6 +2,7 @@
 
 #include "dots/dot_scanner.hpp"
 #include "dots/position_table.hpp"
+#include "dots/scan_failure.hpp"
 #include "format/decimal_text.hpp"
 #include "platform/piece_reader.hpp"
 #include "tour/tsplib_reader.hpp"
@@ -13,21 +14,6 @@
 namespace brenvik {
 
 namespace {
-
-Failure dotScanFailure(DotScan scan, std::string_view fileName) {
-  switch (scan) {
-  case DotScan::ok:
-  case DotScan::unreadable: // the text is in memory already
-    break;
-  case DotScan::noMatch:
-    return fileFailure(fileName, "a line that mentions circle lacks cx=\", cy=\" or r=\"");
-  case DotScan::numberTooLong:
-    return fileFailure(fileName, "a value longer than 199 characters");
-  case DotScan::tableFull:
-    return fileFailure(fileName, "more than 254999 dots");
-  }
-  return std::nullopt;
-}
 
 // The 1-based line of the dot file that holds dot `index`: the fewest whole lines whose scan gives
 // more than `index` dots. Pieces never reach past a line end, so a prefix of lines scans as the file
@@ -87,7 +73,7 @@ Failure loadInstance(const std::string& fileName, Instance& instance) {
   if (!createPositionTable(table)) return fileFailure(fileName, "not enough memory for the dots");
   PieceReader dots;
   openPieceMemory(dots, text);
-  if (Failure failure = dotScanFailure(scanDots(dots, table), fileName)) return failure;
+  if (Failure failure = dotScanFailure(scanDots(dots, table), fileName, dots.error)) return failure;
   if (Failure failure = checkDotCoordinates(fileName, text, table)) return failure;
   instance.metric = Metric::euclidean;
   instance.points.resize(static_cast<std::size_t>(table.count));

@@ -79,7 +79,7 @@ int runCheck(const CommandLine& line, const Instance& instance, OutputBuffer& er
 }
 
 int runSolve(const CommandLine& line, const Instance& instance, OutputBuffer& err) {
-  ProgressLine progress;
+  TourProgress progress;
   startProgress(progress, err, ::isatty(STDERR_FILENO) == 1);
   Solution solution = solveTour(instance.points, line.solve, [&](std::string_view phase, double length) {
     showProgress(progress, phase, length);
@@ -93,7 +93,7 @@ int runSolve(const CommandLine& line, const Instance& instance, OutputBuffer& er
   putLength(text, instance, solution.order);
   putText(text, ", ");
   putCount(text, solution.conflicts, "crossings, ");
-  putFixed3(text, elapsedSeconds(progress));
+  putFixed3(text, elapsedSeconds(progress.line));
   putText(text, " s");
   flushOutput(text);
   showSummary(progress, summary);

@@ -2,6 +2,7 @@
 // rendered beside brenvik's +w drawing of the same tour.
 
 #include "tests/plot/raster_compare.hpp"
+#include "tests/program_folder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,52 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using e2e::oneLine;
+using e2e::Outcome;
+using e2e::readFile;
 
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A fresh folder per test and process, removed afterwards; the programs run inside it.
-struct Folder {
-  fs::path root;
-  explicit Folder(const std::string& name)
-      : root(fs::path(::testing::TempDir()) / ("brenvik_plot_" + std::to_string(::getpid()) + "_" + name)) {
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  ~Folder() { fs::remove_all(root); }
-
-  fs::path path(const std::string& name) const { return root / name; }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(path(name), std::ios::binary) << text;
-  }
-  std::string read(const std::string& name) const { return readAll(path(name)); }
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(root)) found.push_back(entry.path().filename().string());
-    std::sort(found.begin(), found.end());
-    return found;
-  }
-
-  Outcome run(const std::string& program, const std::string& arguments) const {
-    const std::string command =
-        "cd '" + root.string() + "' && '" + program + "' " + arguments + " >stdout.txt 2>stderr.txt";
-    const int raw = std::system(command.c_str());
-    Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read("stdout.txt"), read("stderr.txt")};
-    fs::remove(path("stdout.txt"));
-    fs::remove(path("stderr.txt"));
-    return outcome;
-  }
+struct Folder : e2e::Folder {
+  explicit Folder(const std::string& name) : e2e::Folder("brenvik_plot_", name) {}
   Outcome plot(const std::string& arguments) const { return run(BRENVIK_PLOT_PROGRAM, arguments); }
 };
 
@@ -115,10 +73,6 @@ std::vector<SmallCase> smallCases() {
       {"close_passes", spiral(90)},
       {"huge_radius", {{100, 100, 300}, {103, 101, 0.5}, {106, 100, 0.5}}},
   };
-}
-
-bool oneLine(const std::string& text) {
-  return !text.empty() && text.find('\n') == text.size() - 1;
 }
 
 TEST(PlotProgram, DrawsTheLineInRealUnits) {

@@ -1,71 +1,28 @@
 // brenvik-stipple as a user runs it: files, exit status and what goes to standard output and error;
 // and brenvik drawing what it writes.
 
+#include "tests/program_folder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using e2e::oneLine;
+using e2e::Outcome;
+using e2e::readFile;
 
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A fresh folder per test and process, removed afterwards; the programs run inside it.
-struct Folder {
-  fs::path root;
-  explicit Folder(const std::string& name)
-      : root(fs::path(::testing::TempDir()) /
-             ("brenvik_stipple_" + std::to_string(::getpid()) + "_" + name)) {
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  ~Folder() { fs::remove_all(root); }
-
-  fs::path path(const std::string& name) const { return root / name; }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const { return readBytes(path(name)); }
-
-  Outcome run(const std::string& program, const std::string& arguments) const {
-    const std::string command =
-        "cd '" + root.string() + "' && '" + program + "' " + arguments + " >stdout.txt 2>stderr.txt";
-    const int raw = std::system(command.c_str());
-    Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read("stdout.txt"), read("stderr.txt")};
-    fs::remove(path("stdout.txt"));
-    fs::remove(path("stderr.txt"));
-    return outcome;
-  }
+struct Folder : e2e::Folder {
+  explicit Folder(const std::string& name) : e2e::Folder("brenvik_stipple_", name) {}
   Outcome stipple(const std::string& arguments) const { return run(BRENVIK_STIPPLE_PROGRAM, arguments); }
-
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(root)) found.push_back(entry.path().filename().string());
-    std::sort(found.begin(), found.end());
-    return found;
-  }
 };
 
 // A 60 x 40 grey map, dark on the left and light on the right.
@@ -135,9 +92,9 @@ TEST(StippleProgram, SameBytesForOneAndTwoThreads) {
 TEST(StippleProgram, PicturesKeepTheirBytes) {
   Folder f("pictures");
   ASSERT_EQ(f.stipple("--picture ramp --seed 5 --iterations 0 300 ramp.svg").status, 0);
-  EXPECT_EQ(f.read("ramp.svg"), readBytes(fs::path(STIPPLE_TEST_DIR) / "picture_ramp_300.svg"));
+  EXPECT_EQ(f.read("ramp.svg"), readFile(fs::path(STIPPLE_TEST_DIR) / "picture_ramp_300.svg"));
   ASSERT_EQ(f.stipple("--picture sphere --seed 9 --iterations 1 200 sphere.svg").status, 0);
-  EXPECT_EQ(f.read("sphere.svg"), readBytes(fs::path(STIPPLE_TEST_DIR) / "picture_sphere_200.svg"));
+  EXPECT_EQ(f.read("sphere.svg"), readFile(fs::path(STIPPLE_TEST_DIR) / "picture_sphere_200.svg"));
 }
 
 TEST(StippleProgram, HelpAndVersion) {

@@ -2,6 +2,8 @@
 
 #include "tour/tour_check.hpp"
 
+#include "tests/program_folder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,8 +11,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,36 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
+using e2e::oneLine;
+using e2e::Outcome;
+
+struct Folder : e2e::Folder {
+  explicit Folder(const std::string& name) : e2e::Folder("brenvik_tour_", name) {}
 };
-
-// A fresh folder per test and process (builds may run the suite side by side), removed afterwards;
-// the program runs inside it.
-struct Folder {
-  fs::path root;
-  explicit Folder(const std::string& name)
-      : root(fs::path(::testing::TempDir()) / ("brenvik_tour_" + std::to_string(::getpid()) + "_" + name)) {
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  ~Folder() { fs::remove_all(root); }
-
-  std::string path(const std::string& name) const { return (root / name).string(); }
-};
-
-void write(const Folder& f, const std::string& name, const std::string& text) {
-  std::ofstream(f.path(name)) << text;
-}
-
-std::string read(const Folder& f, const std::string& name) {
-  std::ifstream in(f.path(name), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool isPermutation(const std::string& tour, std::int32_t dots) {
   PieceReader reader;
@@ -59,13 +35,8 @@ bool isPermutation(const std::string& tour, std::int32_t dots) {
   return checkTour(reader, dots).verdict == TourVerdict::permutation;
 }
 
-// BRENVIK_RUNNER, when set, is a command line put before the program (for example a memory checker).
 Outcome run(const Folder& f, const std::string& arguments) {
-  const char* runner = std::getenv("BRENVIK_RUNNER");
-  std::string command = std::string("cd '") + f.root.string() + "' && " + (runner ? runner : "") + " '" +
-                        BRENVIK_TOUR_PROGRAM + "' " + arguments + " >stdout.txt 2>stderr.txt";
-  int raw = std::system(command.c_str());
-  return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(f, "stdout.txt"), read(f, "stderr.txt")};
+  return f.run(BRENVIK_TOUR_PROGRAM, arguments);
 }
 
 std::string dotFile(int n) {
@@ -77,38 +48,34 @@ std::string dotFile(int n) {
   return text + "</svg>\n";
 }
 
-bool oneLine(const std::string& text) {
-  return !text.empty() && text.find('\n') == text.size() - 1;
-}
-
 TEST(Program, WritesTheTourBesideTheDots) {
   Folder f("WritesTheTourBesideTheDots");
-  write(f, "pic.svg", dotFile(300));
+  f.write("pic.svg", dotFile(300));
   Outcome r = run(f, "--iterations 200 pic.svg");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(oneLine(r.err)) << r.err;
   EXPECT_EQ(r.err.rfind("brenvik-tour: 300 dots, length ", 0), 0u) << r.err;
   EXPECT_NE(r.err.find(", 0 crossings, "), std::string::npos) << r.err;
-  EXPECT_TRUE(isPermutation(read(f, "pic.cyc"), 300));
+  EXPECT_TRUE(isPermutation(f.read("pic.cyc"), 300));
   for (const auto& entry : fs::directory_iterator(f.root))
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST(Program, SameSeedAndIterationsGiveTheSameFile) {
   Folder f("SameSeedAndIterationsGiveTheSameFile");
-  write(f, "pic.svg", dotFile(400));
+  f.write("pic.svg", dotFile(400));
   ASSERT_EQ(run(f, "--iterations 500 --seed 3 pic.svg a.cyc").status, 0);
   ASSERT_EQ(run(f, "--iterations 500 --seed 3 pic.svg b.cyc").status, 0);
-  EXPECT_EQ(read(f, "a.cyc"), read(f, "b.cyc"));
+  EXPECT_EQ(f.read("a.cyc"), f.read("b.cyc"));
 }
 
 TEST(Program, ChecksATour) {
   Folder f("ChecksATour");
-  write(f, "pic.svg", dotFile(5));
-  write(f, "good.cyc", "0\n1\n2\n3\n4\n");
-  write(f, "bad.cyc", "0\n1\n2\n3\n3\n");
-  write(f, "crlf.cyc", "0\r\n1\r\n2\r\n3\r\n4\r\n"); // drawn by brenvik, so a tour here too
+  f.write("pic.svg", dotFile(5));
+  f.write("good.cyc", "0\n1\n2\n3\n4\n");
+  f.write("bad.cyc", "0\n1\n2\n3\n3\n");
+  f.write("crlf.cyc", "0\r\n1\r\n2\r\n3\r\n4\r\n"); // drawn by brenvik, so a tour here too
   Outcome good = run(f, "--check good.cyc pic.svg");
   EXPECT_EQ(good.status, 0);
   EXPECT_EQ(good.out.rfind("good.cyc: a tour of 5 dots, length ", 0), 0u) << good.out;
@@ -123,36 +90,35 @@ TEST(Program, ChecksATour) {
 
 TEST(Program, ReadsTsplibInstances) {
   Folder f("ReadsTsplibInstances");
-  write(f, "six.tsp",
-        "NAME : six\nTYPE : TSP\nDIMENSION : 6\nEDGE_WEIGHT_TYPE : EUC_2D\nNODE_COORD_SECTION\n"
-        "1 0 0\n2 10 0\n3 20 0\n4 20 10\n5 10 10\n6 0 10\nEOF\n");
+  f.write("six.tsp", "NAME : six\nTYPE : TSP\nDIMENSION : 6\nEDGE_WEIGHT_TYPE : EUC_2D\nNODE_COORD_SECTION\n"
+                     "1 0 0\n2 10 0\n3 20 0\n4 20 10\n5 10 10\n6 0 10\nEOF\n");
   Outcome r = run(f, "six.tsp");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err.rfind("brenvik-tour: 6 dots, length 60, 0 crossings", 0), 0u) << r.err;
-  EXPECT_TRUE(isPermutation(read(f, "six.cyc"), 6));
+  EXPECT_TRUE(isPermutation(f.read("six.cyc"), 6));
 }
 
 TEST(Program, EmptyDotFileGivesAnEmptyTour) {
   Folder f("EmptyDotFileGivesAnEmptyTour");
-  write(f, "none.svg", "<svg>\n</svg>\n");
+  f.write("none.svg", "<svg>\n</svg>\n");
   Outcome r = run(f, "none.svg");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(read(f, "none.cyc"), "");
+  EXPECT_EQ(f.read("none.cyc"), "");
   EXPECT_TRUE(fs::exists(f.path("none.cyc")));
 }
 
 TEST(Program, FailuresSayWhyOnOneLine) {
   Folder f("FailuresSayWhyOnOneLine");
-  write(f, "nomatch.svg", "<circle cx=\"1\" cy=\"2\"/>\n");
-  write(f, "geo.tsp", "EDGE_WEIGHT_TYPE: GEO\nNODE_COORD_SECTION\n1 0 0\n");
-  write(f, "pic.svg", dotFile(5));
+  f.write("nomatch.svg", "<circle cx=\"1\" cy=\"2\"/>\n");
+  f.write("geo.tsp", "EDGE_WEIGHT_TYPE: GEO\nNODE_COORD_SECTION\n1 0 0\n");
+  f.write("pic.svg", dotFile(5));
   // Two dots on the second line (it is read in two pieces), then a blank line, then a dot too far out.
-  write(
-      f, "huge.svg",
+  f.write(
+      "huge.svg",
       "<svg>\n<circle cx=\"1\" cy=\"1\" r=\"1\"/>" + std::string(300, ' ') +
           "<circle cx=\"2\" cy=\"2\" r=\"1\"/>\n\n<circle cx=\"3\" cy=\"123456789012\" r=\"1\"/>\n</svg>\n");
-  write(f, "nan.tsp", "EDGE_WEIGHT_TYPE: CEIL_2D\nNODE_COORD_SECTION\n1 0 0\n2 nan 1\n");
-  write(f, "three.cyc", "0\n1\n2\n");
+  f.write("nan.tsp", "EDGE_WEIGHT_TYPE: CEIL_2D\nNODE_COORD_SECTION\n1 0 0\n2 nan 1\n");
+  f.write("three.cyc", "0\n1\n2\n");
   const std::string tooLarge = "brenvik-tour: huge.svg: line 4: coordinate 123456789012.000 is too large: "
                                "brenvik-tour measures exactly up to 10000000000\n";
   const std::string notFinite = "brenvik-tour: nan.tsp: line 4: coordinate nan is not a finite number\n";
@@ -209,7 +175,7 @@ TEST(Program, InterruptsLeaveTheEarlierTour) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     Folder f("InterruptsLeaveTheEarlierTour");
-    write(f, "pic.cyc", "an earlier tour\n");
+    f.write("pic.cyc", "an earlier tour\n");
     ASSERT_EQ(::mkfifo(f.path("pic.svg").c_str(), 0600), 0);
     pid_t child = ::fork();
     if (child == 0) {
@@ -236,7 +202,7 @@ TEST(Program, InterruptsLeaveTheEarlierTour) {
     ::close(dots);
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), signal);
-    EXPECT_EQ(read(f, "pic.cyc"), "an earlier tour\n");
+    EXPECT_EQ(f.read("pic.cyc"), "an earlier tour\n");
     std::size_t entries = 0;
     for (const auto& entry : fs::directory_iterator(f.root)) {
       EXPECT_EQ(entry.path().extension(), entry.path().filename() == "pic.cyc" ? ".cyc" : ".svg");

@@ -1,0 +1,21 @@
+#include "dots/scan_failure.hpp"
+
+namespace brenvik {
+
+Failure dotScanFailure(DotScan scan, std::string_view fileName, int error) {
+  switch (scan) {
+  case DotScan::ok:
+    break;
+  case DotScan::unreadable:
+    return systemFailure(fileName, error);
+  case DotScan::noMatch:
+    return fileFailure(fileName, "a line that mentions circle lacks cx=\", cy=\" or r=\"");
+  case DotScan::numberTooLong:
+    return fileFailure(fileName, "a value longer than 199 characters");
+  case DotScan::tableFull:
+    return fileFailure(fileName, "more than 254999 dots");
+  }
+  return std::nullopt;
+}
+
+} // namespace brenvik
