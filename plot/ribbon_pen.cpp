@@ -14,6 +14,31 @@ using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
 
+// The smallest box around every vertex of `rings`: its low corner, and its width and height in grid
+// units counting both ends.
+struct GridBox {
+  cInt x0 = std::numeric_limits<cInt>::max();
+  cInt y0 = std::numeric_limits<cInt>::max();
+  double width = 0;
+  double height = 0;
+};
+
+GridBox boxAround(const Paths& rings) {
+  GridBox box;
+  cInt x1 = std::numeric_limits<cInt>::min();
+  cInt y1 = std::numeric_limits<cInt>::min();
+  for (const Path& ring : rings)
+    for (const IntPoint& p : ring) {
+      box.x0 = std::min(box.x0, p.X);
+      box.y0 = std::min(box.y0, p.Y);
+      x1 = std::max(x1, p.X);
+      y1 = std::max(y1, p.Y);
+    }
+  box.width = static_cast<double>(x1 - box.x0) + 1;
+  box.height = static_cast<double>(y1 - box.y0) + 1;
+  return box;
+}
+
 // The outline's edges in a grid of square cells, to tell how near a point comes to the outline.
 struct EdgeCells {
   cInt x0 = 0;
@@ -27,19 +52,11 @@ struct EdgeCells {
 
 EdgeCells buildEdgeCells(const Paths& outline, double reach) {
   EdgeCells cells;
-  cInt x1 = std::numeric_limits<cInt>::min();
-  cInt y1 = std::numeric_limits<cInt>::min();
-  cells.x0 = std::numeric_limits<cInt>::max();
-  cells.y0 = std::numeric_limits<cInt>::max();
-  for (const Path& ring : outline)
-    for (const IntPoint& p : ring) {
-      cells.x0 = std::min(cells.x0, p.X);
-      cells.y0 = std::min(cells.y0, p.Y);
-      x1 = std::max(x1, p.X);
-      y1 = std::max(y1, p.Y);
-    }
-  const double width = static_cast<double>(x1 - cells.x0) + 1;
-  const double height = static_cast<double>(y1 - cells.y0) + 1;
+  const GridBox box = boxAround(outline);
+  cells.x0 = box.x0;
+  cells.y0 = box.y0;
+  const double width = box.width;
+  const double height = box.height;
   const double side = std::max({reach, std::ceil(width / 2048), std::ceil(height / 2048), 1.0});
   cells.side = static_cast<cInt>(std::ceil(side));
   cells.columns = static_cast<std::int64_t>(std::ceil(width / static_cast<double>(cells.side)));
@@ -147,22 +164,13 @@ std::int64_t cellIndex(const VertexCells& cells, cInt value, cInt origin, std::i
 
 VertexCells buildCells(const Paths& rings) {
   VertexCells cells;
-  cInt x1 = std::numeric_limits<cInt>::min();
-  cInt y1 = std::numeric_limits<cInt>::min();
-  cells.x0 = std::numeric_limits<cInt>::max();
-  cells.y0 = std::numeric_limits<cInt>::max();
+  const GridBox box = boxAround(rings);
+  cells.x0 = box.x0;
+  cells.y0 = box.y0;
+  const double width = box.width;
+  const double height = box.height;
   std::size_t total = 0;
-  for (const Path& ring : rings) {
-    total += ring.size();
-    for (const IntPoint& p : ring) {
-      cells.x0 = std::min(cells.x0, p.X);
-      cells.y0 = std::min(cells.y0, p.Y);
-      x1 = std::max(x1, p.X);
-      y1 = std::max(y1, p.Y);
-    }
-  }
-  const double width = static_cast<double>(x1 - cells.x0) + 1;
-  const double height = static_cast<double>(y1 - cells.y0) + 1;
+  for (const Path& ring : rings) total += ring.size();
   // About four vertices to a cell, and never more than a few million cells.
   double side = std::sqrt(width * height * 4 / static_cast<double>(total));
   side = std::max({side, std::ceil(width / 2048), std::ceil(height / 2048), 1.0});
