@@ -81,8 +81,9 @@ int runCheck(const CommandLine& line, const Instance& instance, OutputBuffer& er
 int runSolve(const CommandLine& line, const Instance& instance, OutputBuffer& err) {
   TourProgress progress;
   startProgress(progress, err, ::isatty(STDERR_FILENO) == 1);
-  Solution solution = solveTour(instance.points, line.solve, [&](std::string_view phase, double length) {
-    showProgress(progress, phase, length);
+  Solution solution = solveTour(instance.points, line.solve, [&](const SolveReport& report) {
+    showProgress(progress, report);
+    return SolveCommand::proceed;
   });
   if (Failure failure = writeTourFile(line.tourFile, solution.order)) return fail(err, *failure);
 
