@@ -24,7 +24,7 @@ Failure setOption(CommandLine& line, std::string_view name, std::string_view val
     std::int64_t iterations = 0;
     if (!parseWholeText(value, iterations) || iterations < 0)
       return "--iterations needs a whole number, not " + quoted(value);
-    line.solve.iterations = iterations;
+    line.solve.kicks = iterations;
   } else if (name == "--seed") {
     std::uint64_t seed = 0;
     if (!parseWholeText(value, seed)) return "--seed needs a whole number, not " + quoted(value);

@@ -72,8 +72,9 @@ Failure runSolve(const CommandLine& line, const Instance& instance) {
   openOutput(err, STDERR_FILENO, 1 << 12);
   TourProgress progress;
   startProgress(progress, err, ::isatty(STDERR_FILENO) == 1);
-  Solution solution = solveTour(instance.points, line.solve, [&](std::string_view phase, double length) {
-    showProgress(progress, phase, length);
+  Solution solution = solveTour(instance.points, line.solve, [&](const SolveReport& report) {
+    showProgress(progress, report);
+    return SolveCommand::proceed;
   });
   if (Failure failure = writeTourFile(line.tourFile, solution.order)) return failure;
 

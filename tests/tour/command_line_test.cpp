@@ -31,7 +31,7 @@ TEST(TourCommandLine, ReadsOptionsAndFiles) {
   EXPECT_EQ(p.line.tourFile, "out.cyc");
   EXPECT_EQ(p.line.solve.seconds, 12.5);
   EXPECT_EQ(p.line.solve.seed, 7u);
-  EXPECT_EQ(p.line.solve.iterations, 100);
+  EXPECT_EQ(p.line.solve.kicks, 100);
   EXPECT_FALSE(p.line.solve.quick);
   EXPECT_GE(p.line.solve.threads, 1);
 
