@@ -7,25 +7,11 @@
 set -euo pipefail
 cmake=$1 build=$2 version=$3 built_brenvik=$4
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/checks.sh"
 prefix=$work/prefix
-failures=0
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
-# Compares two texts and shows their difference.
-same() { # WHAT EXPECTED ACTUAL
-  [[ "$2" == "$3" ]] || fail "$1" "$(diff <(echo "$2") <(echo "$3") || true)"
-}
 
-"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" || {
-  cat "$work/install.log" >&2
-  exit 1
-}
+quietly install.log "$cmake" --install "$build" --prefix "$prefix"
 
-programs=(brenvik brenvik-plot brenvik-stipple brenvik-tour)
 expected=$( (
   for p in "${programs[@]}"; do echo "bin/$p"; done
   echo share/doc/brenvik/LICENSE
@@ -105,5 +91,5 @@ same "installed brenvik's last line" " svg succesfull created (tsp_art.svg)..." 
 cmp -s installed/console.txt built/console.txt || fail "brenvik's console differs when installed"
 cmp -s installed/tsp_art.svg built/tsp_art.svg || fail "brenvik's drawing differs when installed"
 
-((failures == 0)) || exit 1
+finish
 echo "installed: ${programs[*]}, their manual pages, README.md and LICENSE"

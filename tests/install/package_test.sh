@@ -6,28 +6,15 @@
 set -euo pipefail
 cpack=$1 build=$2 version=$3 copyright=$4
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
-same() { # WHAT EXPECTED ACTUAL
-  [[ "$2" == "$3" ]] || fail "$1" "$(diff <(echo "$2") <(echo "$3") || true)"
-}
+source "$(dirname "$0")/checks.sh"
 
-"$cpack" -G DEB -B "$work" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 || {
-  cat "$work/cpack.log" >&2
-  exit 1
-}
+quietly cpack.log "$cpack" -G DEB -B "$work" --config "$build/CPackConfig.cmake"
 deb=$work/brenvik_${version}_$(dpkg --print-architecture).deb
 [[ -f "$deb" ]] || {
   echo "no $deb: $(ls "$work")" >&2
   exit 1
 }
 
-programs=(brenvik brenvik-plot brenvik-stipple brenvik-tour)
 expected=$( (
   for p in "${programs[@]}"; do echo "-rwxr-xr-x root/root ./usr/bin/$p"; done
   for f in LICENSE README.md copyright; do echo "-rw-r--r-- root/root ./usr/share/doc/brenvik/$f"; done
@@ -47,5 +34,5 @@ done
 cmp -s "$copyright" <(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/brenvik/copyright) ||
   fail "the package's copyright file is not packaging/copyright"
 
-((failures == 0)) || exit 1
+finish
 echo "packaged: $(basename "$deb"), Depends: $depends"
