@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034
 # Sourced by the installation tests: a temporary folder removed at the end, the four programs, and
 # checks that count and show each failure (the test then ends with status 1 in `finish`).
 work=$(mktemp -d)

@@ -7,6 +7,7 @@
 set -euo pipefail
 cmake=$1 build=$2 version=$3 built_brenvik=$4
 
+# shellcheck source-path=SCRIPTDIR source=checks.sh
 source "$(dirname "$0")/checks.sh"
 prefix=$work/prefix
 

@@ -6,6 +6,7 @@
 set -euo pipefail
 cpack=$1 build=$2 version=$3 copyright=$4
 
+# shellcheck source-path=SCRIPTDIR source=checks.sh
 source "$(dirname "$0")/checks.sh"
 
 quietly cpack.log "$cpack" -G DEB -B "$work" --config "$build/CPackConfig.cmake"
