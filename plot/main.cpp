@@ -25,8 +25,10 @@ constexpr int SUCCESS = 0;
 constexpr int FAILURE = 1;
 constexpr int USAGE_ERROR = 2;
 
-// Each band of a large ribbon becomes one path; this many vertices keep its data near 5 MB.
-constexpr std::size_t BAND_VERTICES = 400000;
+// Each block of a large ribbon becomes one path; this many vertices keep its data near 130 kB (and
+// below 400 kB even at 24 bytes a vertex), well below the 1 MB paths that librsvg and xmllint refuse
+// a few of in a row.
+constexpr std::size_t BLOCK_VERTICES = 16000;
 
 // Grid coordinates beyond this are too coarse for Clipper's exact arithmetic to stay quick.
 constexpr double LARGEST_GRID_SPAN = 1e15;
@@ -47,19 +49,6 @@ int fail(std::string_view message) {
 
 std::string_view styleName(Style style) {
   return style == Style::line ? "line" : style == Style::ribbon ? "ribbon" : "ribbon-pen";
-}
-
-std::vector<Stroke> toPage(const ClipperLib::Paths& rings, const Grid& grid, const PageLayout& layout) {
-  std::vector<Stroke> strokes;
-  strokes.reserve(rings.size());
-  for (const ClipperLib::Path& ring : rings) {
-    Stroke stroke;
-    stroke.closed = true;
-    stroke.points.reserve(ring.size());
-    for (const ClipperLib::IntPoint& p : ring) stroke.points.push_back(pagePoint(grid, layout, p));
-    strokes.push_back(std::move(stroke));
-  }
-  return strokes;
 }
 
 int plot(const PlotOptions& options) {
@@ -86,15 +75,13 @@ int plot(const PlotOptions& options) {
   if (options.style == Style::line) {
     strokes = tourLine(input.stops, layout);
   } else {
-    settings.bandVertices = options.style == Style::ribbon ? BAND_VERTICES : 0;
-    RibbonOutline outline = ribbonOutline(input.stops, settings);
     if (options.style == Style::ribbon) {
-      for (const ClipperLib::Paths& band : outline.bands)
-        shapes.push_back(toPage(band, settings.grid, layout));
+      settings.blockVertices = BLOCK_VERTICES;
+      for (const ClipperLib::Paths& block : ribbonOutline(input.stops, settings).blocks)
+        shapes.push_back(ringsOnPage(block, settings.grid, layout));
     } else {
-      ClipperLib::Paths all;
-      for (ClipperLib::Paths& band : outline.bands) all.insert(all.end(), band.begin(), band.end());
-      strokes = ribbonPenStrokes(all, settings.grid, layout, pen, options.tolerance);
+      strokes =
+          ribbonPenStrokes(input.stops, settings.grid, layout, pen, options.tolerance, settings.threads);
     }
   }
 

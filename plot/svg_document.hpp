@@ -15,8 +15,9 @@
 
 namespace brenvik {
 
-// librsvg and libxml2 refuse attributes of 10 MB and more; a path is ended well before.
-inline constexpr std::size_t PATH_DATA_LIMIT = 8000000;
+// librsvg and libxml2 (xmllint) refuse a document with several paths of 1 MB of data in a row, though
+// they read paths of 500 kB; a path of strokes is ended well before.
+inline constexpr std::size_t PATH_DATA_LIMIT = 200000;
 
 struct DocumentFacts {
   std::size_t paths = 0;

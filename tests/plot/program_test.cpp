@@ -271,6 +271,7 @@ TEST(PlotRendering, RibbonCoversWhatBrenvikDraws) {
 TEST(PlotRendering, RibbonPenFillsTheRibbonWithoutInkOutside) {
   ASSERT_TRUE(haveRenderer()) << "rsvg-convert is missing: install librsvg2-bin";
   Folder f("render_pen");
+  // Ribbons from 1.2 to 6 pens wide.
   const std::vector<Dot> dots = spiral(90);
   f.write("d.svg", dotFile(dots));
   f.write("t.cyc", tourFile(dots.size()));
@@ -280,10 +281,15 @@ TEST(PlotRendering, RibbonPenFillsTheRibbonWithoutInkOutside) {
   EXPECT_EQ(r.err.find(", pen-up 0 px"), std::string::npos) << r.err;
   const raster::InkMap ribbon = render(f, "ribbon.svg", "ribbon.png");
   const raster::InkMap pen = render(f, "pen.svg", "pen.png");
-  // At four times the scale the pen is 2 pixels wide; one pixel of slack is antialiasing.
+  const raster::Coverage covered = raster::coverage(ribbon, pen);
+  EXPECT_GE(covered.covered, 0.99);
+  EXPECT_LE(covered.outside, 0.005);
+  // The ribbon is wider than the pen throughout: no ink lands outside it, and nothing wider than a
+  // sliver stays blank. At four times the scale the pen is 2 pixels wide; one pixel of slack is
+  // antialiasing.
   const raster::PenCheck check = raster::checkPen(ribbon, pen, 1.0);
   EXPECT_EQ(check.outside, 0u);
-  EXPECT_LE(check.widestGap, 2.0 + 2.0);
+  EXPECT_LE(check.widestGap, 2.5) << check.widestGap;
 }
 
 } // namespace
