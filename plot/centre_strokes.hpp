@@ -9,8 +9,8 @@
 // ribbon is narrower than the pen (h < p/2) the stroke along the tour is the ribbon itself.
 
 #include "dots/position_table.hpp"
-#include "plot/large_memory.hpp"
 #include "plot/page.hpp"
+#include "plot/plot_arrays.hpp"
 #include "plot/strokes.hpp"
 
 #include <vector>

@@ -3,8 +3,8 @@
 // quadrilateral along every tour edge, on an integer grid of a thousandth of a unit or finer.
 
 #include "dots/position_table.hpp"
-#include "plot/large_memory.hpp"
 #include "plot/page.hpp"
+#include "plot/plot_arrays.hpp"
 #include "plot/strokes.hpp"
 
 #include <polyclipping/clipper.hpp>

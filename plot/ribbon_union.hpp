@@ -8,7 +8,7 @@
 // their own (on several threads), and the pieces are stitched along the tile borders.
 
 #include "dots/position_table.hpp"
-#include "plot/large_memory.hpp"
+#include "plot/plot_arrays.hpp"
 #include "plot/ribbon_shapes.hpp"
 
 #include <polyclipping/clipper.hpp>

@@ -4,9 +4,9 @@
 // data uses relative moves from exactly rounded points, so the coordinates never drift, and no `d`
 // attribute grows past what librsvg and libxml2 read by default.
 
-#include "plot/large_memory.hpp"
 #include "plot/layers.hpp"
 #include "plot/page.hpp"
+#include "plot/plot_arrays.hpp"
 #include "plot/strokes.hpp"
 
 #include <cstddef>
@@ -32,8 +32,5 @@ DocumentText strokeDocument(const PageLayout& layout, double pen, const std::vec
 // A filled shape per entry of `shapes`, each a set of closed rings (outer rings and their holes).
 DocumentText fillDocument(const PageLayout& layout, const std::vector<std::vector<Stroke>>& shapes,
                           DocumentFacts& facts);
-
-// A length in the document as it is written: three decimals at most, no trailing zeros.
-std::string shortNumber(double value);
 
 } // namespace brenvik

@@ -176,11 +176,11 @@ TEST(PlotProgram, FailsWithOneLine) {
       {"d.svg t.cyc folder.svg", 1, "brenvik-plot: folder.svg: Is a directory\n"},
       {"d.svg t.cyc nowhere/out.svg", 1, "brenvik-plot: nowhere/out.svg: No such file or directory\n"},
       {"d.svg t.cyc", 2,
-       "brenvik-plot: DOTS, TOUR and OUT.svg are needed\n"
-       "usage: brenvik-plot [options] DOTS TOUR OUT.svg\n"},
+       "brenvik-plot: DOTS, TOUR and OUT are needed\n"
+       "usage: brenvik-plot [options] DOTS TOUR OUT\n"},
       {"--width 10 d.svg t.cyc out.svg", 2,
        "brenvik-plot: --width needs a length with a unit (mm, cm, in, pt or px), not \"10\"\n"
-       "usage: brenvik-plot [options] DOTS TOUR OUT.svg\n"},
+       "usage: brenvik-plot [options] DOTS TOUR OUT\n"},
       {"--fit 30x30px --margin 15px d.svg t.cyc out.svg", 1,
        "brenvik-plot: the margin and the pen leave no room on the page\n"},
   };
@@ -195,7 +195,7 @@ TEST(PlotProgram, FailsWithOneLine) {
   }
   Outcome help = f.plot("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("usage: brenvik-plot [options] DOTS TOUR OUT.svg\n"));
+  EXPECT_TRUE(help.out.starts_with("usage: brenvik-plot [options] DOTS TOUR OUT\n"));
   EXPECT_EQ(f.plot("--version").out, std::string("brenvik-plot ") + BRENVIK_VERSION + "\n");
 }
 
