@@ -33,6 +33,11 @@ struct PathWriter {
     out += "\"/>\n";
     ++facts.paths;
     open = false;
+    if (out.size() - facts.lastPause > READER_PAUSE_EVERY) {
+      out.append(READER_PAUSE_BLANKS, ' ');
+      out += '\n';
+      facts.lastPause = out.size();
+    }
   }
   bool full() const { return mayCut && open && out.size() - dataStart > PATH_DATA_LIMIT; }
 

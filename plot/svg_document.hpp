@@ -15,13 +15,23 @@
 
 namespace brenvik {
 
-// librsvg and libxml2 (xmllint) refuse a document with several paths of 1 MB of data in a row, though
-// they read paths of 500 kB; a path of strokes is ended well before.
+// A path of strokes is ended at this much data, a path of filled rings holds a block of at most so
+// many vertices (plot/plot_drawing.cpp), both far below the 500 kB that librsvg and libxml2 read.
 inline constexpr std::size_t PATH_DATA_LIMIT = 200000;
+
+// libxml2 (under xmllint and librsvg alike) refuses a document once it holds 10 MB of input that it has
+// not let go of ("Huge input lookup"). It lets go only when the text after an element reaches the end
+// of what it has read so far, which it reads 4000 bytes at a time: paths of equal length can pass
+// through the whole document without that ever happening. A run of blanks longer than one read,
+// between two paths, makes it happen; one is written after a path whenever this much text has gone
+// by since the last.
+inline constexpr std::size_t READER_PAUSE_EVERY = 1000000;
+inline constexpr std::size_t READER_PAUSE_BLANKS = 5000;
 
 struct DocumentFacts {
   std::size_t paths = 0;
   std::size_t longestPathData = 0;
+  std::size_t lastPause = 0; // where the last run of blanks was written
 };
 
 // Stroke styles. With `asLayers` every layer becomes an Inkscape layer labelled with its number and
