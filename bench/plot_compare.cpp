@@ -2,6 +2,7 @@
 // a ribbon.
 //   plot_compare overlap A.png B.png           prints the intersection over union of their ink
 //   plot_compare pen RIBBON.png PEN.png SLACK  prints pixels outside and the widest gap, in pixels
+//   plot_compare coverage RIBBON.png PEN.png   prints the % of the ribbon covered and of the pen outside
 
 #include "tests/plot/raster_compare.hpp"
 
@@ -22,12 +23,18 @@ int main(int argc, char** argv) {
       std::printf("%.5f\n", raster::inkOverlap(a, b));
       return 0;
     }
+    if (mode == "coverage") {
+      const raster::Coverage c = raster::coverage(a, b);
+      std::printf("%.4f %.4f\n", 100 * c.covered, 100 * c.outside);
+      return 0;
+    }
     if (mode == "pen" && argc == 5) {
       const raster::PenCheck check = raster::checkPen(a, b, std::atof(argv[4]));
       std::printf("%zu %.2f\n", check.outside, check.widestGap);
       return 0;
     }
   }
-  std::fprintf(stderr, "usage: plot_compare overlap A.png B.png | pen RIBBON.png PEN.png SLACK\n");
+  std::fprintf(stderr, "usage: plot_compare overlap A.png B.png | pen RIBBON.png PEN.png SLACK | coverage "
+                       "RIBBON.png PEN.png\n");
   return 2;
 }

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   settings.grid = Grid{ink.minX, ink.minY, 1000};
   settings.tolerance = 0.0002;
   ClipperLib::Clipper clipper;
-  clipper.AddPaths(ribbonShapes(input.stops, settings), ClipperLib::ptSubject, true);
+  clipper.AddPaths(ribbonShapes(input.stops, settings.grid, settings.tolerance, 1), ClipperLib::ptSubject,
+                   true);
   ClipperLib::Paths rings;
   clipper.Execute(ClipperLib::ctUnion, rings, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
   std::printf("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.3fpx\" height=\"%.3fpx\" viewBox=\"0 0 "

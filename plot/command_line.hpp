@@ -14,6 +14,15 @@ enum class Style { line, ribbon, ribbonPen };
 
 enum class PlotAction { plot, help, version };
 
+enum class OutputFormat { svg, gcode };
+
+// What a G-code document sends the machine; every command is one line of its own.
+struct MachineCommands {
+  double feed = 3000; // mm/min for drawing moves
+  std::string penUp = "G0 Z5";
+  std::string penDown = "G0 Z0";
+};
+
 struct PlotOptions {
   PlotAction action = PlotAction::plot;
   Style style = Style::line;
@@ -25,6 +34,8 @@ struct PlotOptions {
   std::optional<Length> split;
   double tolerance = 0.005; // in the dot file's units
   unsigned threads = 0;     // 0: as many as the machine has
+  OutputFormat format = OutputFormat::svg;
+  MachineCommands machine;
   std::string dotsFile;
   std::string tourFile;
   std::string outFile;
@@ -41,14 +52,14 @@ ParsedPlotOptions parsePlotOptions(std::span<const std::string_view> arguments);
 // The unit the document is measured in: the unit of the size that was asked for, px without one.
 Unit documentUnit(const PlotOptions& options);
 
-inline constexpr std::string_view PLOT_USAGE = "usage: brenvik-plot [options] DOTS TOUR OUT.svg";
+inline constexpr std::string_view PLOT_USAGE = "usage: brenvik-plot [options] DOTS TOUR OUT";
 
 inline constexpr std::string_view PLOT_HELP_TEXT =
-    "usage: brenvik-plot [options] DOTS TOUR OUT.svg\n"
+    "usage: brenvik-plot [options] DOTS TOUR OUT\n"
     "\n"
     "Draws the closed tour TOUR through the dots of DOTS (read as brenvik reads them) for pen plotters,\n"
-    "lasers and cutters, in real units, and writes OUT.svg. Lengths take a unit: mm, cm, in, pt or px\n"
-    "(96 to the inch).\n"
+    "lasers and cutters, in real units, and writes OUT: an SVG document, or G-code. Lengths take a unit:\n"
+    "mm, cm, in, pt or px (96 to the inch).\n"
     "\n"
     "options:\n"
     "  --style S       line: one closed path stroked with the pen (default)\n"
@@ -63,8 +74,15 @@ inline constexpr std::string_view PLOT_HELP_TEXT =
     "  --split L       cut the ink into layers of at most L drawn length, for pen refills (line and\n"
     "                  ribbon-pen)\n"
     "  --tolerance T   largest distance between a true disc and its polygon, in dot units\n"
-    "                  (default 0.005)\n"
+    "                  (default 0.005; ribbon-pen's discs need no more than a twentieth of the pen)\n"
     "  --threads N     threads for the ribbon (default: all cores); the document is the same\n"
+    "  --format F      svg (default) or gcode: G-code for GRBL-style machines, for line and\n"
+    "                  ribbon-pen; in millimetres (G21) and absolute coordinates (G90), the page's\n"
+    "                  lower-left corner the origin and Y up; G0 moves with the pen up, G1 with it\n"
+    "                  down; with --split one file a layer (OUT-1.gcode, OUT-2.gcode, ...)\n"
+    "  --feed F        drawing speed in mm/min (default 3000)\n"
+    "  --pen-up C      the command that lifts the pen (default \"G0 Z5\"; a laser: M5)\n"
+    "  --pen-down C    the command that lowers it (default \"G0 Z0\"; a laser: \"M3 S800\")\n"
     "  --help          this text\n"
     "  --version       the version\n";
 

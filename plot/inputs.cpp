@@ -7,8 +7,6 @@
 #include "platform/failure.hpp"
 #include "platform/piece_reader.hpp"
 #include "platform/replacement_file.hpp"
-#include "platform/signals.hpp"
-#include "platform/table_memory.hpp"
 
 #include <cerrno>
 #include <unistd.h>
@@ -49,22 +47,6 @@ std::optional<std::string> readPlotInput(const std::string& dotsFile, const std:
   input.stops.reserve(tour.index.size());
   for (std::int32_t index : tour.index) input.stops.push_back(dotAt(table, index));
   return std::nullopt;
-}
-
-void prepareProcess() {
-  installInterruptHandlers();
-}
-
-void* allocateLarge(std::size_t bytes) {
-  return allocateTableMemory(bytes);
-}
-
-void releaseLarge(void* block, std::size_t bytes) {
-  releaseTableMemory(block, bytes);
-}
-
-char* writeDecimal3(char* out, double value) {
-  return writeFixed3(out, value);
 }
 
 std::optional<std::string> writeDocumentFile(const std::string& fileName, std::string_view text) {

@@ -4,9 +4,9 @@
 // data uses relative moves from exactly rounded points, so the coordinates never drift, and no `d`
 // attribute grows past what librsvg and libxml2 read by default.
 
-#include "plot/large_memory.hpp"
 #include "plot/layers.hpp"
 #include "plot/page.hpp"
+#include "plot/plot_arrays.hpp"
 #include "plot/strokes.hpp"
 
 #include <cstddef>
@@ -15,8 +15,9 @@
 
 namespace brenvik {
 
-// librsvg and libxml2 refuse attributes of 10 MB and more; a path is ended well before.
-inline constexpr std::size_t PATH_DATA_LIMIT = 8000000;
+// librsvg and libxml2 (xmllint) refuse a document with several paths of 1 MB of data in a row, though
+// they read paths of 500 kB; a path of strokes is ended well before.
+inline constexpr std::size_t PATH_DATA_LIMIT = 200000;
 
 struct DocumentFacts {
   std::size_t paths = 0;
@@ -31,8 +32,5 @@ DocumentText strokeDocument(const PageLayout& layout, double pen, const std::vec
 // A filled shape per entry of `shapes`, each a set of closed rings (outer rings and their holes).
 DocumentText fillDocument(const PageLayout& layout, const std::vector<std::vector<Stroke>>& shapes,
                           DocumentFacts& facts);
-
-// A length in the document as it is written: three decimals at most, no trailing zeros.
-std::string shortNumber(double value);
 
 } // namespace brenvik

@@ -128,4 +128,26 @@ inline PenCheck checkPen(const InkMap& ribbon, const InkMap& pen, double slack) 
   return check;
 }
 
+struct Coverage {
+  double covered = 0; // the share of the ribbon's ink that the pen's ink covers
+  double outside = 0; // the share of the pen's ink that lies outside the ribbon
+};
+
+inline Coverage coverage(const InkMap& ribbon, const InkMap& pen) {
+  std::size_t inRibbon = 0;
+  std::size_t covered = 0;
+  std::size_t inPen = 0;
+  std::size_t outside = 0;
+  for (std::size_t i = 0; i < ribbon.ink.size() && i < pen.ink.size(); ++i) {
+    inRibbon += ribbon.ink[i];
+    covered += ribbon.ink[i] & pen.ink[i];
+    inPen += pen.ink[i];
+    outside += pen.ink[i] & (1 - ribbon.ink[i]);
+  }
+  Coverage c;
+  if (inRibbon > 0) c.covered = static_cast<double>(covered) / static_cast<double>(inRibbon);
+  if (inPen > 0) c.outside = static_cast<double>(outside) / static_cast<double>(inPen);
+  return c;
+}
+
 } // namespace raster
