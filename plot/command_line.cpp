@@ -11,13 +11,6 @@ namespace brenvik {
 
 namespace {
 
-std::string quoted(std::string_view value) {
-  std::string text(1, '"');
-  text.append(value);
-  text += '"';
-  return text;
-}
-
 std::optional<std::string> setLength(std::optional<Length>& target, std::string_view name,
                                      std::string_view value) {
   target = parseLength(value);
@@ -120,10 +113,8 @@ ParsedPlotOptions parsePlotOptions(std::span<const std::string_view> arguments) 
       walkArguments(arguments, {{}, VALUED}, [&options](std::string_view name, std::string_view value) {
         return setOption(options, name, value);
       });
-  if (walked.askedFor != AskedFor::nothing) {
-    options.action = walked.askedFor == AskedFor::help ? PlotAction::help : PlotAction::version;
-    return parsed;
-  }
+  parsed.askedFor = walked.askedFor;
+  if (walked.askedFor != AskedFor::nothing) return parsed;
   if (walked.usageError) {
     parsed.usageError = std::move(walked.usageError);
     return parsed;

@@ -1,6 +1,9 @@
 #pragma once
 // The options and file names of brenvik-plot.
 
+#include "platform/command_options.hpp"
+#include "platform/failure.hpp"
+#include "platform/program_frame.hpp"
 #include "plot/units.hpp"
 
 #include <optional>
@@ -12,8 +15,6 @@ namespace brenvik {
 
 enum class Style { line, ribbon, ribbonPen };
 
-enum class PlotAction { plot, help, version };
-
 enum class OutputFormat { svg, gcode };
 
 // What a G-code document sends the machine; every command is one line of its own.
@@ -24,7 +25,6 @@ struct MachineCommands {
 };
 
 struct PlotOptions {
-  PlotAction action = PlotAction::plot;
   Style style = Style::line;
   std::optional<Length> width;
   std::optional<Length> height;
@@ -33,7 +33,7 @@ struct PlotOptions {
   Length pen{0.3, Unit::mm};
   std::optional<Length> split;
   double tolerance = 0.005; // in the dot file's units
-  unsigned threads = 0;     // 0: as many as the machine has
+  unsigned threads = 0;     // 0: one per core
   OutputFormat format = OutputFormat::svg;
   MachineCommands machine;
   std::string dotsFile;
@@ -43,7 +43,8 @@ struct PlotOptions {
 
 struct ParsedPlotOptions {
   PlotOptions options;
-  std::optional<std::string> usageError; // set when the arguments make no sense
+  AskedFor askedFor = AskedFor::nothing;
+  Failure usageError; // set when the arguments make no sense
 };
 
 // `arguments` without the program's name.
@@ -52,11 +53,8 @@ ParsedPlotOptions parsePlotOptions(std::span<const std::string_view> arguments);
 // The unit the document is measured in: the unit of the size that was asked for, px without one.
 Unit documentUnit(const PlotOptions& options);
 
-inline constexpr std::string_view PLOT_USAGE = "usage: brenvik-plot [options] DOTS TOUR OUT";
-
-inline constexpr std::string_view PLOT_HELP_TEXT =
-    "usage: brenvik-plot [options] DOTS TOUR OUT\n"
-    "\n"
+inline const Program PLOT_PROGRAM{
+    "brenvik-plot", "[options] DOTS TOUR OUT",
     "Draws the closed tour TOUR through the dots of DOTS (read as brenvik reads them) for pen plotters,\n"
     "lasers and cutters, in real units, and writes OUT: an SVG document, or G-code. Lengths take a unit:\n"
     "mm, cm, in, pt or px (96 to the inch).\n"
@@ -64,7 +62,10 @@ inline constexpr std::string_view PLOT_HELP_TEXT =
     "options:\n"
     "  --style S       line: one closed path stroked with the pen (default)\n"
     "                  ribbon: the outline of brenvik's +w ribbons, one filled shape without overlaps\n"
-    "                  ribbon-pen: the ribbon filled with pen strokes, its outline and inward offsets\n"
+    "                  ribbon-pen: the ribbon filled with pen strokes: its outline moved half a pen\n"
+    "                  inwards, then a pen further at a time, and a stroke along the tour where the\n"
+    "                  middle is left blank (where the ribbon is narrower than the pen, the stroke\n"
+    "                  along the tour is all it gets)\n"
     "  --width L       the page this wide, the height following the drawing\n"
     "  --height L      the page this high, the width following the drawing\n"
     "  --fit WxH       the drawing scaled to fit a page of W by H (as 210x297mm), centred\n"
@@ -84,6 +85,6 @@ inline constexpr std::string_view PLOT_HELP_TEXT =
     "  --pen-up C      the command that lifts the pen (default \"G0 Z5\"; a laser: M5)\n"
     "  --pen-down C    the command that lowers it (default \"G0 Z0\"; a laser: \"M3 S800\")\n"
     "  --help          this text\n"
-    "  --version       the version\n";
+    "  --version       the version\n"};
 
 } // namespace brenvik

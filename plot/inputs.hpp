@@ -1,15 +1,12 @@
 #pragma once
-// brenvik-plot's files: the dots and the tour read with brenvik's readers, and the documents written
-// through a file that replaces its target only when complete.
+// brenvik-plot's inputs: the dots and the tour, read with brenvik's readers (same grammar, same limits)
+// and put in tour order.
 
-#include "dots/position_table.hpp"
+#include "platform/failure.hpp"
 #include "plot/plot_arrays.hpp"
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace brenvik {
 
@@ -18,12 +15,6 @@ struct PlotInput {
   Positions stops; // the dots in tour order
 };
 
-// Reads both files with brenvik's readers (same grammar, same limits); the failure as one line.
-std::optional<std::string> readPlotInput(const std::string& dotsFile, const std::string& tourFile,
-                                         PlotInput& input);
-
-// Writes `text` to `fileName` under a temporary name and renames it into place; nothing is left behind
-// on failure.
-std::optional<std::string> writeDocumentFile(const std::string& fileName, std::string_view text);
+Failure readPlotInput(const std::string& dotsFile, const std::string& tourFile, PlotInput& input);
 
 } // namespace brenvik

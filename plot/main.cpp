@@ -1,51 +1,35 @@
 // brenvik-plot: the tour through the dots drawn for pen plotters, lasers and cutters, in real units.
-// A thin shell: the files, the console and the exit status around plotDrawing.
+// A thin shell around plotDrawing: the files, the console line and the exit status.
 
-#include "platform/signals.hpp"
+#include "platform/program_frame.hpp"
+#include "platform/whole_file.hpp"
 #include "plot/command_line.hpp"
 #include "plot/inputs.hpp"
 #include "plot/plot_drawing.hpp"
 #include "plot/short_number.hpp"
 
 #include <chrono>
-#include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
 using namespace brenvik;
 
-constexpr int SUCCESS = 0;
-constexpr int FAILURE = 1;
-constexpr int USAGE_ERROR = 2;
-
-void say(std::string_view text) {
-  std::string line = "brenvik-plot: ";
-  line.append(text);
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
-}
-
-int fail(std::string_view message) {
-  say(message);
-  return FAILURE;
-}
-
 std::string_view styleName(Style style) {
   return style == Style::line ? "line" : style == Style::ribbon ? "ribbon" : "ribbon-pen";
 }
 
-std::optional<std::string> writeDocuments(const PlotOptions& options, const PlotDrawing& drawing) {
-  if (drawing.documents.size() == 1) return writeDocumentFile(options.outFile, drawing.documents[0]);
+Failure writeDocuments(const PlotOptions& options, const PlotDrawing& drawing) {
+  if (drawing.documents.size() == 1) return writeWholeFile(options.outFile, drawing.documents[0]);
   for (std::size_t i = 0; i < drawing.documents.size(); ++i)
-    if (auto failure = writeDocumentFile(layerFileName(options.outFile, i + 1), drawing.documents[i]))
+    if (auto failure = writeWholeFile(layerFileName(options.outFile, i + 1), drawing.documents[i]))
       return failure;
   return std::nullopt;
 }
 
-std::string report(const PlotOptions& options, std::int32_t dots, const PlotDrawing& drawing,
-                   double seconds) {
+// The one line on standard error: dots, style, page, ink, pen-up travel, paths (or G-code), layers, time.
+std::string summary(const PlotOptions& options, std::int32_t dots, const PlotDrawing& drawing,
+                    double seconds) {
   const std::string unit(unitName(drawing.layout.unit));
   std::string text = std::to_string(dots) + " dots, " + std::string(styleName(options.style)) + ", " +
                      shortNumber(drawing.layout.width) + " x " + shortNumber(drawing.layout.height) + " " +
@@ -61,36 +45,22 @@ std::string report(const PlotOptions& options, std::int32_t dots, const PlotDraw
   return text + ", " + shortNumber(seconds) + " s";
 }
 
-int plot(const PlotOptions& options) {
+Failure runPlot(const PlotOptions& options) {
   const auto started = std::chrono::steady_clock::now();
   PlotInput input;
-  if (auto failure = readPlotInput(options.dotsFile, options.tourFile, input)) return fail(*failure);
+  if (auto failure = readPlotInput(options.dotsFile, options.tourFile, input)) return failure;
   PlotDrawing drawing;
-  if (auto failure = plotDrawing(options, input.stops, drawing)) return fail(*failure);
-  if (auto failure = writeDocuments(options, drawing)) return fail(*failure);
+  if (auto failure = plotDrawing(options, input.stops, drawing)) return failure;
+  if (auto failure = writeDocuments(options, drawing)) return failure;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  say(report(options, input.dotCount, drawing, seconds));
-  return SUCCESS;
+  say(PLOT_PROGRAM, summary(options, input.dotCount, drawing, seconds));
+  return std::nullopt;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-  installInterruptHandlers();
-  std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  ParsedPlotOptions parsed = parsePlotOptions(arguments);
-  if (parsed.usageError) {
-    say(*parsed.usageError);
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(PLOT_USAGE.size()), PLOT_USAGE.data());
-    return USAGE_ERROR;
-  }
-  if (parsed.options.action == PlotAction::help) {
-    std::fwrite(PLOT_HELP_TEXT.data(), 1, PLOT_HELP_TEXT.size(), stdout);
-    return std::fflush(stdout) == 0 ? SUCCESS : FAILURE;
-  }
-  if (parsed.options.action == PlotAction::version) {
-    std::fputs("brenvik-plot " BRENVIK_VERSION "\n", stdout);
-    return std::fflush(stdout) == 0 ? SUCCESS : FAILURE;
-  }
-  return plot(parsed.options);
+  const ParsedPlotOptions parsed = parsePlotOptions(startProgram(argc, argv));
+  if (auto status = answerCommandLine(PLOT_PROGRAM, parsed.askedFor, parsed.usageError)) return *status;
+  return report(PLOT_PROGRAM, runPlot(parsed.options));
 }

@@ -2,12 +2,12 @@
 
 #include "plot/plot_drawing.hpp"
 
+#include "platform/program_frame.hpp"
 #include "plot/ribbon_pen.hpp"
 #include "plot/ribbon_union.hpp"
 #include "plot/svg_document.hpp"
 
 #include <algorithm>
-#include <thread>
 
 namespace brenvik {
 
@@ -51,7 +51,7 @@ std::optional<std::string> plotDrawing(const PlotOptions& options, const Positio
   RibbonSettings settings;
   settings.grid = Grid{ink.minX, ink.minY, 1000 * std::max(1.0, layout.scale)};
   settings.tolerance = options.tolerance;
-  settings.threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+  settings.threads = options.threads ? options.threads : defaultThreadCount();
   if (std::max(ink.maxX - ink.minX, ink.maxY - ink.minY) * settings.grid.unitsPerDot > LARGEST_GRID_SPAN)
     return std::string("the drawing spans too many thousandths of a unit");
   if (options.style == Style::ribbon) return ribbonDocument(stops, settings, drawing);
