@@ -62,7 +62,7 @@ TileLevels erodeTile(const TileGrid& tiles, const Paths& shapes, const std::vect
                      const TileMembers& members, std::size_t tile, double pen, double margin, double slack,
                      double arcTolerance) {
   TileLevels levels;
-  if (members.start[tile] == members.start[tile + 1]) return levels;
+  if (!tileHasMembers(members, tile)) return levels;
   const Path square = tileSquare(tiles, tile);
   for (;; margin *= 2) {
     const auto reach = static_cast<std::size_t>(std::ceil(margin / static_cast<double>(tiles.side)));

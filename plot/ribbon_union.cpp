@@ -5,6 +5,7 @@
 #include "plot/tile_grid.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace brenvik {
 
@@ -25,9 +26,9 @@ std::vector<Paths> clipTiles(const TileGrid& tiles, const Paths& shapes, const T
                              unsigned threads) {
   std::vector<Paths> pieces(tiles.columns * tiles.rows);
   inParallel(pieces.size(), threads, [&](std::size_t t) {
-    if (members.start[t] == members.start[t + 1]) return;
+    if (!tileHasMembers(members, t)) return;
     ClipperLib::Clipper clipper;
-    for (std::size_t m = members.start[t]; m < members.start[t + 1]; ++m)
+    for (std::uint32_t m = members.start[t]; m < members.start[t + 1]; ++m)
       clipper.AddPath(shapes[members.members[m]], ClipperLib::ptSubject, true);
     clipper.AddPath(tileSquare(tiles, t), ClipperLib::ptClip, true);
     clipper.Execute(ClipperLib::ctIntersection, pieces[t], ClipperLib::pftNonZero, ClipperLib::pftNonZero);

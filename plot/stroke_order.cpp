@@ -1,5 +1,7 @@
 #include "plot/stroke_order.hpp"
 
+#include "math/cell_grid.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,14 +20,12 @@ struct Entry {
 // Every entry in a grid of square cells, each cell's live entries first; entries of strokes that have
 // been drawn are dropped as searches meet them.
 struct EntryCells {
+  std::vector<Entry> entries; // in stroke and point order
   double x0 = 0;
   double y0 = 0;
   double side = 1;
-  std::int64_t columns = 1;
-  std::int64_t rows = 1;
-  std::vector<std::size_t> start;
-  std::vector<std::size_t> live;
-  std::vector<Entry> entries;
+  CellGrid grid; // of entry numbers
+  std::vector<std::uint32_t> live;
 };
 
 std::int64_t cellIndex(double value, double origin, double side, std::int64_t count) {
@@ -33,58 +33,48 @@ std::int64_t cellIndex(double value, double origin, double side, std::int64_t co
                                   count - 1);
 }
 
-template <typename Visit> void forEntries(const std::vector<Stroke>& strokes, Visit visit) {
-  for (std::size_t s = 0; s < strokes.size(); ++s) {
-    const Stroke& stroke = strokes[s];
-    if (stroke.closed) {
-      for (std::size_t i = 0; i < stroke.points.size(); ++i) visit(s, i);
-    } else {
-      visit(s, 0);
-      if (stroke.points.size() > 1) visit(s, stroke.points.size() - 1);
-    }
-  }
+const PagePoint& pointOf(const std::vector<Stroke>& strokes, const Entry& e) {
+  return strokes[e.stroke].points[e.index];
 }
 
 EntryCells buildCells(const std::vector<Stroke>& strokes) {
   EntryCells cells;
+  for (std::size_t s = 0; s < strokes.size(); ++s) {
+    const Stroke& stroke = strokes[s];
+    const std::size_t n = stroke.points.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (stroke.closed || i == 0 || i == n - 1)
+        cells.entries.push_back({static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(i)});
+  }
   double x1 = -INFINITY;
   double y1 = -INFINITY;
   cells.x0 = INFINITY;
   cells.y0 = INFINITY;
-  std::size_t total = 0;
-  forEntries(strokes, [&](std::size_t s, std::size_t i) {
-    const PagePoint& p = strokes[s].points[i];
+  for (const Entry& e : cells.entries) {
+    const PagePoint& p = pointOf(strokes, e);
     cells.x0 = std::min(cells.x0, p.x);
     cells.y0 = std::min(cells.y0, p.y);
     x1 = std::max(x1, p.x);
     y1 = std::max(y1, p.y);
-    ++total;
-  });
+  }
   const double width = x1 - cells.x0;
   const double height = y1 - cells.y0;
   // About four entries to a cell, and never more than a few million cells.
-  double side = std::sqrt(width * height * 4 / static_cast<double>(total));
+  double side = std::sqrt(width * height * 4 / static_cast<double>(cells.entries.size()));
   side = std::max({side, width / 2048, height / 2048});
   if (!(side > 0)) side = 1;
   cells.side = side;
-  cells.columns = static_cast<std::int64_t>(width / side) + 1;
-  cells.rows = static_cast<std::int64_t>(height / side) + 1;
-  const auto count = static_cast<std::size_t>(cells.columns * cells.rows);
-  auto cellOf = [&](const PagePoint& p) {
-    return static_cast<std::size_t>(cellIndex(p.y, cells.y0, side, cells.rows) * cells.columns +
-                                    cellIndex(p.x, cells.x0, side, cells.columns));
-  };
-  cells.start.assign(count + 1, 0);
-  forEntries(strokes, [&](std::size_t s, std::size_t i) { ++cells.start[cellOf(strokes[s].points[i]) + 1]; });
-  for (std::size_t c = 0; c < count; ++c) cells.start[c + 1] += cells.start[c];
-  cells.entries.resize(total);
-  std::vector<std::size_t> fill(cells.start.begin(), cells.start.end() - 1);
-  forEntries(strokes, [&](std::size_t s, std::size_t i) {
-    cells.entries[fill[cellOf(strokes[s].points[i])]++] = {static_cast<std::uint32_t>(s),
-                                                           static_cast<std::uint32_t>(i)};
+  const auto columns = static_cast<std::int64_t>(width / side) + 1;
+  const auto rows = static_cast<std::int64_t>(height / side) + 1;
+  cells.grid = sortIntoCells(columns, rows, cells.entries.size(), [&](std::size_t i) {
+    const PagePoint& p = pointOf(strokes, cells.entries[i]);
+    const std::int64_t column = cellIndex(p.x, cells.x0, side, columns);
+    const std::int64_t row = cellIndex(p.y, cells.y0, side, rows);
+    return CellRange{column, row, column, row};
   });
-  cells.live.resize(count);
-  for (std::size_t c = 0; c < count; ++c) cells.live[c] = cells.start[c + 1] - cells.start[c];
+  cells.live.resize(cells.grid.start.size() - 1);
+  for (std::size_t c = 0; c < cells.live.size(); ++c)
+    cells.live[c] = cells.grid.start[c + 1] - cells.grid.start[c];
   return cells;
 }
 
@@ -92,46 +82,38 @@ double squaredDistance(const PagePoint& a, const PagePoint& b) {
   return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
 
-// The nearest entry of a stroke not drawn yet, searched in growing squares of cells around `from`;
-// among equally near ones the first in stroke and point order.
+// The nearest entry of a stroke not drawn yet, searched in rings of cells around `from`; among equally
+// near ones the first in stroke and point order.
 Entry nearestEntry(EntryCells& cells, const std::vector<Stroke>& strokes, const std::vector<bool>& drawn,
                    const PagePoint& from) {
-  const std::int64_t cx = cellIndex(from.x, cells.x0, cells.side, cells.columns);
-  const std::int64_t cy = cellIndex(from.y, cells.y0, cells.side, cells.rows);
-  Entry best{0, 0};
+  CellGrid& grid = cells.grid;
+  std::uint32_t best = 0;
   double bestDistance = std::numeric_limits<double>::infinity();
-  const std::int64_t most = std::max(cells.columns, cells.rows);
-  for (std::int64_t shell = 0; shell <= most; ++shell) {
-    for (std::int64_t y = cy - shell; y <= cy + shell; ++y) {
-      if (y < 0 || y >= cells.rows) continue;
-      const bool edgeRow = y == cy - shell || y == cy + shell;
-      for (std::int64_t x = cx - shell; x <= cx + shell;
-           x += edgeRow ? 1 : 2 * std::max<std::int64_t>(shell, 1)) {
-        if (x < 0 || x >= cells.columns) continue;
-        const auto c = static_cast<std::size_t>(y * cells.columns + x);
-        const std::size_t base = cells.start[c];
-        for (std::size_t k = 0; k < cells.live[c];) {
-          const Entry e = cells.entries[base + k];
-          if (drawn[e.stroke]) {
-            cells.entries[base + k] = cells.entries[base + --cells.live[c]];
-            continue;
-          }
-          const double d = squaredDistance(strokes[e.stroke].points[e.index], from);
-          if (d < bestDistance || (d == bestDistance && (e.stroke < best.stroke || (e.stroke == best.stroke &&
-                                                                                    e.index < best.index)))) {
-            bestDistance = d;
-            best = e;
-          }
-          ++k;
-        }
+  auto visit = [&](std::size_t cell) {
+    const std::uint32_t base = grid.start[cell];
+    for (std::uint32_t k = 0; k < cells.live[cell];) {
+      const std::uint32_t e = grid.members[base + k];
+      if (drawn[cells.entries[e].stroke]) {
+        grid.members[base + k] = grid.members[base + --cells.live[cell]];
+        continue;
       }
+      const double d = squaredDistance(pointOf(strokes, cells.entries[e]), from);
+      if (d < bestDistance || (d == bestDistance && e < best)) {
+        bestDistance = d;
+        best = e;
+      }
+      ++k;
     }
-    // Every cell beyond this shell lies farther than `shell` cells away from `from`'s cell, and
-    // `from` may lie anywhere in its cell; clamped points outside the grid are nearer the edge cells.
-    const double reach = static_cast<double>(shell) * cells.side;
-    if (bestDistance <= reach * reach) break;
-  }
-  return best;
+  };
+  // An entry beyond ring k lies more than k whole cells from `from`'s cell, and `from` lies in that
+  // cell or, clamped, farther out.
+  auto enough = [&](std::int64_t ring) {
+    const double reach = static_cast<double>(ring) * cells.side;
+    return bestDistance <= reach * reach;
+  };
+  searchOutwards(grid, cellIndex(from.x, cells.x0, cells.side, grid.columns),
+                 cellIndex(from.y, cells.y0, cells.side, grid.rows), visit, enough);
+  return cells.entries[best];
 }
 
 } // namespace

@@ -10,17 +10,8 @@ using ClipperLib::IntPoint;
 
 namespace {
 
-std::size_t cellOf(cInt value, cInt origin, cInt side, std::size_t count) {
-  return std::min(static_cast<std::size_t>((value - origin) / side), count - 1);
-}
-
-template <typename Visit> void forTiles(const TileGrid& tiles, const Box& b, Visit visit) {
-  const std::size_t c0 = cellOf(b.minX, tiles.x0, tiles.side, tiles.columns);
-  const std::size_t c1 = cellOf(b.maxX, tiles.x0, tiles.side, tiles.columns);
-  const std::size_t r0 = cellOf(b.minY, tiles.y0, tiles.side, tiles.rows);
-  const std::size_t r1 = cellOf(b.maxY, tiles.y0, tiles.side, tiles.rows);
-  for (std::size_t r = r0; r <= r1; ++r)
-    for (std::size_t c = c0; c <= c1; ++c) visit(r * tiles.columns + c);
+std::int64_t cellOf(cInt value, cInt origin, cInt side, std::size_t count) {
+  return static_cast<std::int64_t>(std::min(static_cast<std::size_t>((value - origin) / side), count - 1));
 }
 
 } // namespace
@@ -70,30 +61,28 @@ ClipperLib::Path tileSquare(const TileGrid& tiles, std::size_t tile) {
 }
 
 TileMembers membersOfTiles(const TileGrid& tiles, const std::vector<Box>& boxes) {
-  const std::size_t count = tiles.columns * tiles.rows;
-  TileMembers m;
-  m.start.assign(count + 1, 0);
-  for (const Box& b : boxes) forTiles(tiles, b, [&](std::size_t t) { ++m.start[t + 1]; });
-  for (std::size_t t = 0; t < count; ++t) m.start[t + 1] += m.start[t];
-  m.members.resize(m.start[count]);
-  std::vector<std::size_t> fill(m.start.begin(), m.start.end() - 1);
-  for (std::size_t s = 0; s < boxes.size(); ++s)
-    forTiles(tiles, boxes[s], [&](std::size_t t) { m.members[fill[t]++] = s; });
-  return m;
+  return sortIntoCells(static_cast<std::int64_t>(tiles.columns), static_cast<std::int64_t>(tiles.rows),
+                       boxes.size(), [&](std::size_t s) {
+                         const Box& b = boxes[s];
+                         return CellRange{cellOf(b.minX, tiles.x0, tiles.side, tiles.columns),
+                                          cellOf(b.minY, tiles.y0, tiles.side, tiles.rows),
+                                          cellOf(b.maxX, tiles.x0, tiles.side, tiles.columns),
+                                          cellOf(b.maxY, tiles.y0, tiles.side, tiles.rows)};
+                       });
+}
+
+bool tileHasMembers(const TileMembers& members, std::size_t tile) {
+  return members.start[tile] != members.start[tile + 1];
 }
 
 std::vector<std::size_t> membersAround(const TileGrid& tiles, const TileMembers& members, std::size_t tile,
                                        std::size_t reach) {
-  const std::size_t row = tile / tiles.columns;
-  const std::size_t column = tile % tiles.columns;
+  const auto row = static_cast<std::int64_t>(tile / tiles.columns);
+  const auto column = static_cast<std::int64_t>(tile % tiles.columns);
+  const auto r = static_cast<std::int64_t>(std::min(reach, std::max(tiles.rows, tiles.columns)));
   std::vector<std::size_t> found;
-  for (std::size_t r = row - std::min(row, reach); r <= std::min(row + reach, tiles.rows - 1); ++r)
-    for (std::size_t c = column - std::min(column, reach); c <= std::min(column + reach, tiles.columns - 1);
-         ++c) {
-      const std::size_t t = r * tiles.columns + c;
-      found.insert(found.end(), members.members.begin() + static_cast<std::ptrdiff_t>(members.start[t]),
-                   members.members.begin() + static_cast<std::ptrdiff_t>(members.start[t + 1]));
-    }
+  visitMembers(members, {column - r, row - r, column + r, row + r},
+               [&](std::uint32_t s) { found.push_back(s); });
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;

@@ -2,6 +2,8 @@
 // Square tiles over the ribbon's shapes, so that each tile's share of a polygon operation is done on its
 // own (and on any thread), and which shapes reach into each tile.
 
+#include "math/cell_grid.hpp"
+
 #include <polyclipping/clipper.hpp>
 
 #include <cstddef>
@@ -44,14 +46,14 @@ TileRange wholeGrid(const TileGrid& tiles);
 // The tile's square as a counter-clockwise ring.
 ClipperLib::Path tileSquare(const TileGrid& tiles, std::size_t tile);
 
-// The shapes whose boxes reach into each tile, in the order of `boxes`: those of tile t are
-// members[start[t]] to members[start[t + 1]] (exclusive).
-struct TileMembers {
-  std::vector<std::size_t> start;
-  std::vector<std::size_t> members;
-};
+// The shapes whose boxes reach into each tile, in the order of `boxes`: a cell grid whose cells are the
+// tiles.
+using TileMembers = CellGrid;
 
 TileMembers membersOfTiles(const TileGrid& tiles, const std::vector<Box>& boxes);
+
+// Whether tile t has any shape.
+bool tileHasMembers(const TileMembers& members, std::size_t tile);
 
 // The shapes of the tiles within `reach` tiles of `tile` (itself included), each once, in order.
 std::vector<std::size_t> membersAround(const TileGrid& tiles, const TileMembers& members, std::size_t tile,
