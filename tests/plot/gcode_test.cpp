@@ -164,7 +164,7 @@ double pageHeight(const std::string& svg) {
   return std::stod(svg.substr(at + 8));
 }
 
-TEST(PlotGcode, DrawsWhatTheSvgDocumentDraws) {
+TEST(PlotProgram, GcodeDrawsWhatTheSvgDocumentDraws) {
   Folder f("same");
   f.write("d.svg", dotFile(80));
   f.write("t.cyc", tourFile(80));
@@ -197,7 +197,7 @@ TEST(PlotGcode, DrawsWhatTheSvgDocumentDraws) {
   }
 }
 
-TEST(PlotGcode, WritesOneFileALayer) {
+TEST(PlotProgram, GcodeWritesOneFileALayer) {
   Folder f("split");
   f.write("d.svg", dotFile(40));
   f.write("t.cyc", tourFile(40));
@@ -222,7 +222,7 @@ TEST(PlotGcode, WritesOneFileALayer) {
   expectSameStrokes(svgStrokes(svg), Machine{drawn, "", 0, 0}, pageHeight(svg));
 }
 
-TEST(PlotGcode, RefusesTheFilledStyleAndBadCommands) {
+TEST(PlotProgram, GcodeRefusesTheFilledStyleAndBadCommands) {
   Folder f("refuses");
   f.write("d.svg", dotFile(5));
   f.write("t.cyc", tourFile(5));

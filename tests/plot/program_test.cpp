@@ -1,7 +1,7 @@
 // brenvik-plot as a user runs it: files, exit status, standard output and error; and its ribbons
 // rendered beside brenvik's +w drawing of the same tour.
 
-#include "tests/plot/raster_compare.hpp"
+#include "bench/raster_compare.hpp"
 #include "tests/program_folder.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #pragma once
 // Comparing renderings pixel by pixel: PNG files (as rsvg-convert writes them) read with libpng, the
-// pixels darker than mid-grey taken as ink. Used by the tests and by bench/plot_bench.sh.
+// pixels darker than mid-grey taken as ink. Used by brenvik-plot-compare (bench/plot_bench.sh) and by
+// brenvik-plot's rendering tests.
 
 #include <png.h>
 
