@@ -1,0 +1,181 @@
+// What the page's Web Worker calls in brenvik.wasm: each call is one step of the work, photograph to dots
+// to tour to drawing, on memory held here between calls. Nothing here touches a file or the console; the
+// worker hands bytes in through the input buffer and takes each result's bytes out by pointer and size.
+
+#include "dots/dot_scanner.hpp"
+#include "dots/position_table.hpp"
+#include "format/decimal_text.hpp"
+#include "platform/output_buffer.hpp"
+#include "platform/piece_reader.hpp"
+#include "stipple/dot_writer.hpp"
+#include "stipple/grey_image.hpp"
+#include "stipple/stippler.hpp"
+#include "tour/solver.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Told the worker through the page's JavaScript (web/reports.js).
+extern "C" {
+void reportStippleStep(int done, int planned);
+void reportTourStage(const char* stage, std::size_t stageSize, double length);
+}
+
+namespace brenvik {
+
+namespace {
+
+// The results a page can download, by the number the worker asks for them with.
+enum Result : int { dotFile = 0, tourFile = 1, drawingFile = 2, plotFile = 3, resultCount = 4 };
+
+// The one session of the worker: the latest photograph, dots, tour and drawing.
+struct Session {
+  std::vector<unsigned char> input; // bytes the worker hands in: pixel rows, or a dot file
+  GreyImage image;
+  std::vector<Point> points;  // the dots as their file gives them: what the tour and drawing see
+  std::vector<float> preview; // x, y and r of every dot, for the page's canvas
+  std::vector<std::int32_t> order;
+  std::string results[resultCount];
+};
+
+Session session;
+
+void clearFrom(Result first) {
+  for (int result = first; result < resultCount; ++result) session.results[result].clear();
+}
+
+// The dots exactly as brenvik and brenvik-tour read them back from the dot file: the tour is then free
+// of crossings in the file's own three-decimal coordinates. Returns the number of dots, or -1 for a file
+// brenvik would refuse.
+int readPoints(std::string_view dotText) {
+  PositionTable table;
+  if (!createPositionTable(table)) return -1;
+  PieceReader reader;
+  openPieceMemory(reader, dotText);
+  if (scanDots(reader, table) != DotScan::ok) return -1;
+  const auto count = static_cast<std::size_t>(table.count);
+  session.points.resize(count);
+  session.preview.resize(3 * count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Position& dot = table.storage[i];
+    session.points[i] = {dot.x, dot.y};
+    session.preview[3 * i] = static_cast<float>(dot.x);
+    session.preview[3 * i + 1] = static_cast<float>(dot.y);
+    session.preview[3 * i + 2] = static_cast<float>(dot.r);
+  }
+  session.order.clear();
+  return table.count;
+}
+
+std::string tourText(const std::vector<std::int32_t>& order) {
+  std::string text;
+  OutputBuffer out;
+  openCapturedOutput(out, text);
+  for (std::int32_t v : order) {
+    putInteger(out, v);
+    putChar(out, '\n');
+  }
+  flushOutput(out);
+  return text;
+}
+
+} // namespace
+
+} // namespace brenvik
+
+using namespace brenvik;
+
+extern "C" {
+
+// Room for `bytes` bytes that the worker fills before the next call.
+EMSCRIPTEN_KEEPALIVE unsigned char* inputBuffer(std::size_t bytes) {
+  session.input.assign(bytes, 0);
+  session.input.shrink_to_fit();
+  return session.input.data();
+}
+
+// A photograph of `width` x `height` pixels is coming, in bands of whole rows.
+EMSCRIPTEN_KEEPALIVE void startImage(std::int32_t width, std::int32_t height) {
+  session.image.width = width;
+  session.image.height = height;
+  session.image.lightness.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.0f);
+  clearFrom(dotFile);
+}
+
+// The input buffer holds `rows` rows of 8-bit RGBA pixels from row `firstRow` on: their grey levels, by
+// the same formula as brenvik-stipple's.
+EMSCRIPTEN_KEEPALIVE void addImageRows(std::int32_t firstRow, std::int32_t rows) {
+  const std::size_t start =
+      static_cast<std::size_t>(firstRow) * static_cast<std::size_t>(session.image.width);
+  const std::size_t pixels = static_cast<std::size_t>(rows) * static_cast<std::size_t>(session.image.width);
+  for (std::size_t p = 0; p < pixels; ++p)
+    session.image.lightness[start + p] = lightnessOfRgba(session.input.data() + 4 * p);
+}
+
+// Stipples the photograph as brenvik-stipple does with the same options and one thread; the dot file's
+// bytes are those brenvik-stipple writes. Returns the number of dots.
+EMSCRIPTEN_KEEPALIVE int stipple(std::int32_t count, double gamma, int invert, std::uint32_t seedHigh,
+                                 std::uint32_t seedLow) {
+  StippleSettings settings;
+  settings.count = static_cast<std::size_t>(count);
+  settings.tone.gamma = gamma;
+  settings.tone.invert = invert != 0;
+  settings.relax.iterations = DEFAULT_ITERATIONS;
+  settings.relax.threads = 1;
+  settings.relax.seed = std::uint64_t{seedHigh} << 32 | seedLow;
+  const Stippling stippling =
+      stippleImage(session.image, settings, [](int done, int planned) { reportStippleStep(done, planned); });
+  session.image = GreyImage{};
+  clearFrom(dotFile);
+  session.results[dotFile] = dotDocument(stippling.dots, stippling.width, stippling.height);
+  return readPoints(session.results[dotFile]);
+}
+
+// The input buffer holds a dot file: its dots become the session's. Returns their number, or -1 for a
+// file brenvik refuses.
+EMSCRIPTEN_KEEPALIVE int readDotFile() {
+  clearFrom(dotFile);
+  session.results[dotFile].assign(session.input.begin(), session.input.end());
+  return readPoints(session.results[dotFile]);
+}
+
+// A tour through the session's dots as brenvik-tour makes it on one thread: `quick` for construction and
+// local search only, otherwise `seconds` of improvement. Returns the crossings left.
+EMSCRIPTEN_KEEPALIVE int solve(int quick, double seconds) {
+  SolveOptions options;
+  options.quick = quick != 0;
+  options.seconds = seconds;
+  options.threads = 1;
+  Solution solution = solveTour(session.points, options, [](std::string_view stage, double length) {
+    reportTourStage(stage.data(), stage.size(), length);
+  });
+  session.order = std::move(solution.order);
+  clearFrom(tourFile);
+  session.results[tourFile] = tourText(session.order);
+  return static_cast<int>(solution.conflicts);
+}
+
+// x, y and r of every dot, three floats each.
+EMSCRIPTEN_KEEPALIVE const float* dotPreview() {
+  return session.preview.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::int32_t* tourOrder() {
+  return session.order.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* resultBytes(int result) {
+  return session.results[result].data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t resultSize(int result) {
+  return session.results[result].size();
+}
+
+} // extern "C"
