@@ -19,7 +19,7 @@ make_work_dir "$@"
 
 build_release brenvik brenvik-tour brenvik-stipple brenvik-stipple-quality
 stipple=$release/stipple/brenvik-stipple
-quality=$release/stipple/brenvik-stipple-quality
+quality=$release/bench/brenvik-stipple-quality
 
 # One timed run: "wall cpu peak_kib" appended to $work/NAME.times.
 timed() {

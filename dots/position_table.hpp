@@ -11,6 +11,8 @@
 namespace brenvik {
 
 inline constexpr std::int32_t POSITION_CAPACITY = 255000;
+// The most dots a picture can have: the store that fills the table's last record ends the run.
+inline constexpr std::int32_t MOST_DOTS = POSITION_CAPACITY - 1;
 inline constexpr double MARGIN = 10.0;
 
 struct Position {
@@ -54,7 +56,7 @@ struct CanvasSize {
 bool createPositionTable(PositionTable& table);
 
 // Appends a dot and widens the extent. False when the table is now full: the store that fills the
-// last record ends the run, so at most POSITION_CAPACITY - 1 dots are ever accepted.
+// last record ends the run, so at most MOST_DOTS dots are ever accepted.
 bool storePosition(PositionTable& table, double x, double y, double r);
 
 // The canvas that holds every centre with a margin on each side, truncated to whole units; empty

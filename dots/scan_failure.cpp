@@ -1,5 +1,7 @@
 #include "dots/scan_failure.hpp"
 
+#include <string>
+
 namespace brenvik {
 
 Failure dotScanFailure(DotScan scan, std::string_view fileName, int error) {
@@ -13,7 +15,7 @@ Failure dotScanFailure(DotScan scan, std::string_view fileName, int error) {
   case DotScan::numberTooLong:
     return fileFailure(fileName, "a value longer than 199 characters");
   case DotScan::tableFull:
-    return fileFailure(fileName, "more than 254999 dots");
+    return fileFailure(fileName, "more than " + std::to_string(MOST_DOTS) + " dots");
   }
   return std::nullopt;
 }

@@ -28,7 +28,7 @@ enum class Ending {
   dotFileNotValid,    // the dot file cannot be opened or read
   noMatch,            // a piece mentions "circle" but lacks cx, cy or r
   numberTooLong,      // a value of more than 199 characters
-  tableFull,          // the 255,000th dot
+  tableFull,          // one dot more than MOST_DOTS
   tourFileNotValid,   // the tour file cannot be opened or read
   positionsDontMatch, // the tour's length differs from the number of dots
   indexOutOfRange,    // a tour entry names no dot

@@ -20,26 +20,27 @@ void openCapturedOutput(OutputBuffer& out, std::string& sink, std::size_t capaci
   out.captured = &sink;
 }
 
+int writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    // A write that takes nothing from a non-empty buffer would never end: say so as a failed device.
+    if (written <= 0) return written < 0 ? errno : EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
 bool flushOutput(OutputBuffer& out) {
-  const char* p = out.data.get();
-  std::size_t left = out.used;
+  const std::string_view bytes(out.data.get(), out.used);
   out.used = 0;
   if (out.failed) return false;
   if (out.captured) {
-    out.captured->append(p, left);
+    out.captured->append(bytes);
     return true;
   }
-  while (left > 0) {
-    ssize_t written = ::write(out.fd, p, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      out.failed = true;
-      return false;
-    }
-    p += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return true;
+  if (writeAll(out.fd, bytes) != 0) out.failed = true;
+  return !out.failed;
 }
 
 void putText(OutputBuffer& out, std::string_view text) {

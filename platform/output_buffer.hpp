@@ -27,6 +27,10 @@ inline constexpr std::size_t OUTPUT_ITEM_ROOM = 512;
 void openOutput(OutputBuffer& out, int fd, std::size_t capacity = OUTPUT_BLOCK_SIZE);
 void openCapturedOutput(OutputBuffer& out, std::string& sink, std::size_t capacity = OUTPUT_BLOCK_SIZE);
 
+// Hands all of `bytes` to `fd`, retrying interrupted and partial writes; 0, or the system's error
+// number of the write that failed.
+int writeAll(int fd, std::string_view bytes);
+
 // Writes everything buffered; returns false if this or any earlier write failed.
 bool flushOutput(OutputBuffer& out);
 

@@ -17,7 +17,10 @@ ReplacementFile::~ReplacementFile() {
 
 bool createReplacement(ReplacementFile& file, const std::string& targetPath) {
   struct stat info;
-  if (::stat(targetPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return false;
+  if (::stat(targetPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    file.error = EISDIR;
+    return false;
+  }
   file.targetPath = targetPath;
   // Unique among concurrent runs: the process id, the clock and a try counter name the file, and
   // O_EXCL refuses any name that exists already.
@@ -34,6 +37,7 @@ bool createReplacement(ReplacementFile& file, const std::string& targetPath) {
     if (file.fd >= 0) registerTemporaryFile(file.temporaryPath.c_str());
     releaseInterrupts();
     if (file.fd >= 0) return true;
+    file.error = openError;
     if (openError != EEXIST) break;
   }
   file.temporaryPath.clear();
@@ -41,10 +45,14 @@ bool createReplacement(ReplacementFile& file, const std::string& targetPath) {
 }
 
 bool commitReplacement(ReplacementFile& file) {
-  if (file.fd < 0) return false;
+  if (file.fd < 0) {
+    file.error = EBADF;
+    return false;
+  }
   int closed = ::close(file.fd);
   file.fd = -1;
   if (closed != 0 || std::rename(file.temporaryPath.c_str(), file.targetPath.c_str()) != 0) {
+    file.error = errno;
     ::unlink(file.temporaryPath.c_str());
     forgetTemporaryFile();
     file.temporaryPath.clear();

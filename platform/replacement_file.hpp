@@ -12,6 +12,7 @@ struct ReplacementFile {
   std::string targetPath;
   std::string temporaryPath;
   int fd = -1;
+  int error = 0; // the system's error number after a failed create or commit
 
   ReplacementFile() = default;
   ReplacementFile(const ReplacementFile&) = delete;
@@ -19,11 +20,13 @@ struct ReplacementFile {
   ~ReplacementFile(); // discards the temporary file unless it was committed
 };
 
-// False when no temporary file can be made beside the target, or the target is a directory.
-// The new file has the permissions of any newly created file (0666 less the umask).
+// False when no temporary file can be made beside the target, or the target is a directory; `error`
+// then says why (EISDIR for a directory). The new file has the permissions of any newly created file (0666
+// less the umask).
 bool createReplacement(ReplacementFile& file, const std::string& targetPath);
 
-// Closes the temporary file and renames it over the target; on any failure removes it and returns false.
+// Closes the temporary file and renames it over the target; on any failure removes it, sets `error` and
+// returns false.
 bool commitReplacement(ReplacementFile& file);
 
 // Closes and removes the temporary file; the target stays as it was.

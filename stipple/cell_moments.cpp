@@ -18,11 +18,77 @@ struct Candidate {
   std::uint32_t dot;
 };
 
+// Nearest the centre first; the dot's number settles ties, so the order is the same on every run.
+bool nearerToCentre(const Candidate& a, const Candidate& b) {
+  return a.distance < b.distance || (a.distance == b.distance && a.dot < b.dot);
+}
+
+// One tile of the raster: its pixels [x0, x1) x [y0, y1) (the last ones may be cut by the raster's
+// edge) and its centre, which would lie at the middle of a whole tile.
+struct Tile {
+  std::size_t index;
+  std::int32_t x0, y0, x1, y1;
+  double cx, cy;
+};
+
+Tile tileAt(const DensityRaster& raster, const TileMap& tiles, std::int32_t row, std::int32_t column) {
+  Tile tile;
+  tile.index = static_cast<std::size_t>(row) * static_cast<std::size_t>(tiles.columns) +
+               static_cast<std::size_t>(column);
+  tile.x0 = column * TILE_SIZE;
+  tile.y0 = row * TILE_SIZE;
+  tile.x1 = std::min(tile.x0 + TILE_SIZE, raster.width);
+  tile.y1 = std::min(tile.y0 + TILE_SIZE, raster.height);
+  tile.cx = tile.x0 + 0.5 * TILE_SIZE;
+  tile.cy = tile.y0 + 0.5 * TILE_SIZE;
+  return tile;
+}
+
+// What stays the same from tile to tile: how far each pixel centre of a tile lies from the tile's
+// centre, and the room for its candidates.
+struct TileSearch {
+  double offsets[TILE_SIZE][TILE_SIZE];
+  std::vector<Candidate> candidates;
+};
+
+void startTileSearch(TileSearch& search) {
+  for (std::int32_t j = 0; j < TILE_SIZE; ++j)
+    for (std::int32_t i = 0; i < TILE_SIZE; ++i)
+      search.offsets[j][i] = std::hypot(i + 0.5 - 0.5 * TILE_SIZE, j + 0.5 - 0.5 * TILE_SIZE);
+}
+
+constexpr std::uint32_t NO_DOT = UINT32_MAX;
+
+// Every dot that can be nearest to a pixel of the tile, nearest the centre first. Whatever dot is
+// nearest to a pixel is no farther from the centre than any one dot's distance plus twice the reach of
+// the pixel centres; the dot of the last pixel before (`lastDot`) is usually close, and saves a search.
+void gatherCandidates(TileSearch& search, const Tile& tile, const std::vector<Position>& dots,
+                      const DotGrid& grid, std::uint32_t lastDot) {
+  const double reach = (TILE_SIZE - 1) * 0.5 * std::sqrt(2.0);
+  double known;
+  if (lastDot != NO_DOT) {
+    const double dx = dots[lastDot].x - tile.cx, dy = dots[lastDot].y - tile.cy;
+    known = std::sqrt(dx * dx + dy * dy);
+  } else {
+    known = std::sqrt(nearestDot(grid, dots, tile.cx, tile.cy, NO_DOT).squaredDistance);
+  }
+  const double radius = known + 2 * reach + 1e-9;
+  std::vector<Candidate>& candidates = search.candidates;
+  candidates.clear();
+  visitDotsNear(grid, tile.cx, tile.cy, radius, [&](std::uint32_t m) {
+    const double dx = dots[m].x - tile.cx, dy = dots[m].y - tile.cy;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (d <= radius) candidates.push_back({d, dx, dy, m});
+  });
+  std::sort(candidates.begin(), candidates.end(), nearerToCentre);
+}
+
 // True when the first candidate is strictly nearer than every other to all four corner pixels of the
-// tile (given relative to its centre): the set of points nearer to one dot than to another is a
-// half-plane, so then it is nearer to every pixel in between as well.
-bool withinOneCell(const std::vector<Candidate>& candidates, double left, double top, double right,
-                   double bottom) {
+// tile: the set of points nearer to one dot than to another is a half-plane, so then it is nearer to
+// every pixel in between as well.
+bool withinOneCell(const std::vector<Candidate>& candidates, const Tile& tile) {
+  const double left = tile.x0 + 0.5 - tile.cx, top = tile.y0 + 0.5 - tile.cy;
+  const double right = tile.x1 - 0.5 - tile.cx, bottom = tile.y1 - 0.5 - tile.cy;
   const Candidate& first = candidates[0];
   const double corners[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
   double own[4];
@@ -39,6 +105,63 @@ bool withinOneCell(const std::vector<Candidate>& candidates, double left, double
   return true;
 }
 
+void addTile(CellMoments& moments, const TileMap& tiles, std::size_t tile, std::uint32_t dot) {
+  moments.mass[dot] += tiles.moments.mass[tile];
+  moments.sumX[dot] += tiles.moments.sumX[tile];
+  moments.sumY[dot] += tiles.moments.sumY[tile];
+  moments.area[dot] += tiles.moments.area[tile];
+}
+
+void addPixel(CellMoments& moments, std::uint32_t dot, std::uint32_t weight, std::int32_t i, std::int32_t j) {
+  moments.mass[dot] += weight;
+  moments.sumX[dot] += std::uint64_t{weight} * static_cast<std::uint64_t>(i);
+  moments.sumY[dot] += std::uint64_t{weight} * static_cast<std::uint64_t>(j);
+  ++moments.area[dot];
+}
+
+// The candidate nearest to the pixel at (ox, oy) from the tile's centre, `offset` away from it; ties go
+// to the lower dot. `guess` (the pixel before's) starts the search. Candidates come nearest the centre
+// first: one farther from the centre than the pixel's offset plus the best distance is farther from
+// the pixel than the best, and so are all that follow.
+std::size_t nearestCandidate(const std::vector<Candidate>& candidates, std::size_t guess, double ox,
+                             double oy, double offset) {
+  double best = (candidates[guess].x - ox) * (candidates[guess].x - ox) +
+                (candidates[guess].y - oy) * (candidates[guess].y - oy);
+  std::size_t bestAt = guess;
+  double reachable = offset + std::sqrt(best);
+  for (std::size_t n = 0; n < candidates.size(); ++n) {
+    const Candidate& c = candidates[n];
+    if (c.distance > reachable) break;
+    const double dx = c.x - ox, dy = c.y - oy;
+    const double d = dx * dx + dy * dy;
+    if (d < best || (d == best && c.dot < candidates[bestAt].dot)) {
+      best = d;
+      bestAt = n;
+      reachable = offset + std::sqrt(best);
+    }
+  }
+  return bestAt;
+}
+
+// Every weighted pixel of the tile to its nearest candidate; returns the dot of the last one.
+std::uint32_t assignPixels(const TileSearch& search, const Tile& tile, const DensityRaster& raster,
+                           CellMoments& moments, std::uint32_t lastDot) {
+  std::size_t previous = 0; // the candidate nearest to the pixel before, a good first guess
+  for (std::int32_t j = tile.y0; j < tile.y1; ++j) {
+    const std::uint32_t* row =
+        raster.weight.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(raster.width);
+    const double oy = j + 0.5 - tile.cy;
+    for (std::int32_t i = tile.x0; i < tile.x1; ++i) {
+      if (row[i] == 0) continue;
+      previous = nearestCandidate(search.candidates, previous, i + 0.5 - tile.cx, oy,
+                                  search.offsets[j - tile.y0][i - tile.x0]);
+      lastDot = search.candidates[previous].dot;
+      addPixel(moments, lastDot, row[i], i, j);
+    }
+  }
+  return lastDot;
+}
+
 void clearMoments(CellMoments& moments, std::size_t count) {
   moments.mass.assign(count, 0);
   moments.sumX.assign(count, 0);
@@ -46,99 +169,23 @@ void clearMoments(CellMoments& moments, std::size_t count) {
   moments.area.assign(count, 0);
 }
 
-// Tile rows [row0, row1): every weighted pixel goes to its nearest dot.
+// Tile rows [row0, row1): every weighted pixel goes to its nearest dot, a whole tile at once where one
+// dot is nearest to all of it.
 void measureTileRows(const DensityRaster& raster, const TileMap& tiles, const std::vector<Position>& dots,
                      const DotGrid& grid, std::int32_t row0, std::int32_t row1, CellMoments& moments) {
-  // Pixel centres lie within this distance of their tile's centre.
-  const double reach = (TILE_SIZE - 1) * 0.5 * std::sqrt(2.0);
-  // How far each pixel centre of a tile lies from the tile's centre, the same for every tile.
-  double offsets[TILE_SIZE][TILE_SIZE];
-  for (std::int32_t j = 0; j < TILE_SIZE; ++j)
-    for (std::int32_t i = 0; i < TILE_SIZE; ++i)
-      offsets[j][i] = std::hypot(i + 0.5 - 0.5 * TILE_SIZE, j + 0.5 - 0.5 * TILE_SIZE);
-  std::vector<Candidate> candidates;
+  TileSearch search;
+  startTileSearch(search);
   for (std::int32_t tileRow = row0; tileRow < row1; ++tileRow) {
-    std::uint32_t lastDot = UINT32_MAX; // the dot of the last pixel of the tile before, when there is one
+    std::uint32_t lastDot = NO_DOT; // the dot of the last pixel of the tile before, when there is one
     for (std::int32_t tileColumn = 0; tileColumn < tiles.columns; ++tileColumn) {
-      const std::size_t tile = static_cast<std::size_t>(tileRow) * static_cast<std::size_t>(tiles.columns) +
-                               static_cast<std::size_t>(tileColumn);
-      if (tiles.moments.area[tile] == 0) continue;
-      const std::int32_t x0 = tileColumn * TILE_SIZE, y0 = tileRow * TILE_SIZE;
-      const double cx = x0 + 0.5 * TILE_SIZE, cy = y0 + 0.5 * TILE_SIZE;
-      // Whatever dot is nearest to a pixel of the tile is no farther from the centre than any one dot's
-      // distance plus twice the reach; the last tile's dot is usually close, and saves a search.
-      double known;
-      if (lastDot != UINT32_MAX) {
-        const double dx = dots[lastDot].x - cx, dy = dots[lastDot].y - cy;
-        known = std::sqrt(dx * dx + dy * dy);
+      const Tile tile = tileAt(raster, tiles, tileRow, tileColumn);
+      if (tiles.moments.area[tile.index] == 0) continue;
+      gatherCandidates(search, tile, dots, grid, lastDot);
+      if (withinOneCell(search.candidates, tile)) {
+        lastDot = search.candidates[0].dot;
+        addTile(moments, tiles, tile.index, lastDot);
       } else {
-        known = std::sqrt(nearestDot(grid, dots, cx, cy, UINT32_MAX).squaredDistance);
-      }
-      const double radius = known + 2 * reach + 1e-9;
-      candidates.clear();
-      visitCells(grid, gridColumn(grid, cx - radius), gridRow(grid, cy - radius),
-                 gridColumn(grid, cx + radius), gridRow(grid, cy + radius), [&](std::uint32_t m) {
-                   const double dx = dots[m].x - cx, dy = dots[m].y - cy;
-                   const double d = std::sqrt(dx * dx + dy * dy);
-                   if (d <= radius) candidates.push_back({d, dx, dy, m});
-                 });
-      // Insertion sort: the lists are short.
-      for (std::size_t n = 1; n < candidates.size(); ++n) {
-        const Candidate moving = candidates[n];
-        std::size_t at = n;
-        for (; at > 0 &&
-               (candidates[at - 1].distance > moving.distance ||
-                (candidates[at - 1].distance == moving.distance && candidates[at - 1].dot > moving.dot));
-             --at)
-          candidates[at] = candidates[at - 1];
-        candidates[at] = moving;
-      }
-      const std::int32_t x1 = std::min(x0 + TILE_SIZE, raster.width),
-                         y1 = std::min(y0 + TILE_SIZE, raster.height);
-      if (withinOneCell(candidates, x0 + 0.5 - cx, y0 + 0.5 - cy, x1 - 0.5 - cx, y1 - 0.5 - cy)) {
-        const std::uint32_t dot = candidates[0].dot;
-        moments.mass[dot] += tiles.moments.mass[tile];
-        moments.sumX[dot] += tiles.moments.sumX[tile];
-        moments.sumY[dot] += tiles.moments.sumY[tile];
-        moments.area[dot] += tiles.moments.area[tile];
-        lastDot = dot;
-        continue;
-      }
-      std::size_t previous = 0; // the candidate nearest to the pixel before, a good first guess
-      for (std::int32_t j = y0; j < y1; ++j) {
-        const std::uint32_t* row =
-            raster.weight.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(raster.width);
-        const double oy = j + 0.5 - cy;
-        for (std::int32_t i = x0; i < x1; ++i) {
-          const std::uint32_t w = row[i];
-          if (w == 0) continue;
-          const double ox = i + 0.5 - cx;
-          const double offset = offsets[j - y0][i - x0];
-          double best = (candidates[previous].x - ox) * (candidates[previous].x - ox) +
-                        (candidates[previous].y - oy) * (candidates[previous].y - oy);
-          std::size_t bestAt = previous;
-          // Candidates come nearest the centre first: one farther from the centre than this is farther
-          // from the pixel than the best, and so are all that follow.
-          double reachable = offset + std::sqrt(best);
-          for (std::size_t n = 0; n < candidates.size(); ++n) {
-            const Candidate& c = candidates[n];
-            if (c.distance > reachable) break;
-            const double dx = c.x - ox, dy = c.y - oy;
-            const double d = dx * dx + dy * dy;
-            if (d < best || (d == best && c.dot < candidates[bestAt].dot)) {
-              best = d;
-              bestAt = n;
-              reachable = offset + std::sqrt(best);
-            }
-          }
-          previous = bestAt;
-          const std::uint32_t bestDot = candidates[bestAt].dot;
-          lastDot = bestDot;
-          moments.mass[bestDot] += w;
-          moments.sumX[bestDot] += std::uint64_t{w} * static_cast<std::uint64_t>(i);
-          moments.sumY[bestDot] += std::uint64_t{w} * static_cast<std::uint64_t>(j);
-          ++moments.area[bestDot];
-        }
+        lastDot = assignPixels(search, tile, raster, moments, lastDot);
       }
     }
   }

@@ -1,7 +1,6 @@
 #include "stipple/command_line.hpp"
 
 #include "format/whole_text.hpp"
-#include "platform/command_options.hpp"
 
 #include <cmath>
 #include <vector>
@@ -12,66 +11,62 @@ namespace {
 
 constexpr unsigned MOST_THREADS = 256;
 
-std::string quoted(std::string_view value) {
-  std::string text(1, '"');
-  text.append(value);
-  text += '"';
-  return text;
-}
-
 bool parseLength(std::string_view value, double& length) {
   return parseWholeText(value, length) && std::isfinite(length) && length >= 0;
 }
 
-// Sets the option `name` from `value`; the problem when the value does not fit it.
 constexpr std::string_view FLAGS[] = {"--invert", "--no-overlap"};
 constexpr std::string_view VALUED[] = {"--gamma", "--levels",     "--rmin",    "--rmax",    "--width",
                                        "--seed",  "--iterations", "--seconds", "--threads", "--picture"};
 
-Failure setOption(StippleCommand& command, std::string_view name, std::string_view value) {
+// Sets the option `name` from `value`; the problem when the value does not fit it.
+Failure setOption(StippleCommand& command, std::optional<int>& iterations, std::string_view name,
+                  std::string_view value) {
+  StippleSettings& settings = command.settings;
   if (name == "--invert") {
-    command.tone.invert = true;
+    settings.tone.invert = true;
   } else if (name == "--no-overlap") {
-    command.noOverlap = true;
+    settings.noOverlap = true;
   } else if (name == "--gamma") {
     double gamma = 0;
     if (!parseWholeText(value, gamma) || !std::isfinite(gamma) || gamma <= 0)
       return "--gamma needs a number above 0, not " + quoted(value);
-    command.tone.gamma = gamma;
+    settings.tone.gamma = gamma;
   } else if (name == "--levels") {
     const std::size_t comma = value.find(',');
     double black = 0, white = 0;
     if (comma == std::string_view::npos || !parseLength(value.substr(0, comma), black) ||
         !parseLength(value.substr(comma + 1), white) || white > 255 || black >= white)
       return "--levels needs BLACK,WHITE with 0 <= BLACK < WHITE <= 255, not " + quoted(value);
-    command.tone.black = black;
-    command.tone.white = white;
+    settings.tone.black = black;
+    settings.tone.white = white;
   } else if (name == "--rmin" || name == "--rmax") {
     double radius = 0;
     if (!parseLength(value, radius)) return std::string(name) + " needs a length, not " + quoted(value);
-    (name == "--rmin" ? command.smallestRadius : command.largestRadius) = radius;
+    (name == "--rmin" ? settings.smallestRadius : settings.largestRadius) = radius;
   } else if (name == "--width") {
     double width = 0;
     if (!parseLength(value, width) || width <= 0 || width > 1e6)
       return "--width needs a length above 0 and up to 1000000, not " + quoted(value);
-    command.width = width;
+    settings.width = width;
   } else if (name == "--seed") {
-    if (!parseWholeText(value, command.seed)) return "--seed needs a whole number, not " + quoted(value);
+    if (!parseWholeText(value, settings.relax.seed))
+      return "--seed needs a whole number, not " + quoted(value);
   } else if (name == "--iterations") {
-    int iterations = 0;
-    if (!parseWholeText(value, iterations) || iterations < 0)
+    int given = 0;
+    if (!parseWholeText(value, given) || given < 0)
       return "--iterations needs a whole number, not " + quoted(value);
-    command.iterations = iterations;
+    iterations = given;
   } else if (name == "--seconds") {
     double seconds = 0;
     if (!parseWholeText(value, seconds) || !std::isfinite(seconds) || seconds <= 0)
       return "--seconds needs a number of seconds above 0, not " + quoted(value);
-    command.seconds = seconds;
+    settings.relax.seconds = seconds;
   } else if (name == "--threads") {
     unsigned threads = 0;
     if (!parseWholeText(value, threads) || threads == 0 || threads > MOST_THREADS)
       return "--threads needs a whole number from 1 to 256, not " + quoted(value);
-    command.threads = threads;
+    settings.relax.threads = threads;
   } else {
     if (value == "sphere") {
       command.picture = Picture::sphere;
@@ -84,41 +79,41 @@ Failure setOption(StippleCommand& command, std::string_view name, std::string_vi
   return std::nullopt;
 }
 
+// IMAGE (unless a picture takes its place), COUNT and DOTS.svg, then what the options say together.
+Failure takeFiles(StippleCommand& command, const std::vector<std::string_view>& files) {
+  const std::size_t wanted = command.picture ? 2 : 3;
+  if (files.size() != wanted)
+    return command.picture ? "with --picture, give COUNT and DOTS.svg" : "give IMAGE, COUNT and DOTS.svg";
+  const std::size_t first = command.picture ? 0 : 1;
+  if (!command.picture) command.imageFile = std::string(files[0]);
+  StippleSettings& settings = command.settings;
+  if (!parseWholeText(files[first], settings.count) || settings.count == 0 ||
+      settings.count > static_cast<std::size_t>(MOST_DOTS))
+    return "COUNT must be a whole number from 1 to " + std::to_string(MOST_DOTS) + ", not " +
+           quoted(files[first]);
+  command.dotsFile = std::string(files[first + 1]);
+  if (settings.smallestRadius && settings.largestRadius && *settings.smallestRadius > *settings.largestRadius)
+    return "--rmin must not be larger than --rmax";
+  return std::nullopt;
+}
+
 } // namespace
 
 ParsedStippleCommand parseStippleCommand(std::span<const std::string_view> arguments) {
   ParsedStippleCommand parsed;
   StippleCommand& command = parsed.command;
+  command.settings.relax.threads = defaultThreadCount();
+  std::optional<int> iterations;
   WalkedArguments walked =
-      walkArguments(arguments, {FLAGS, VALUED}, [&command](std::string_view name, std::string_view value) {
-        return setOption(command, name, value);
+      walkArguments(arguments, {FLAGS, VALUED}, [&](std::string_view name, std::string_view value) {
+        return setOption(command, iterations, name, value);
       });
-  if (walked.askedFor != AskedFor::nothing) {
-    command.action = walked.askedFor == AskedFor::help ? StippleAction::help : StippleAction::version;
-    return parsed;
-  }
-  if (walked.usageError) {
-    parsed.usageError = std::move(walked.usageError);
-    return parsed;
-  }
-  const std::vector<std::string_view>& files = walked.files;
-  const std::size_t wanted = command.picture ? 2 : 3;
-  if (files.size() != wanted) {
-    parsed.usageError =
-        command.picture ? "with --picture, give COUNT and DOTS.svg" : "give IMAGE, COUNT and DOTS.svg";
-    return parsed;
-  }
-  const std::size_t first = command.picture ? 0 : 1;
-  if (!command.picture) command.imageFile = std::string(files[0]);
-  if (!parseWholeText(files[first], command.count) || command.count == 0 || command.count > MOST_DOTS) {
-    parsed.usageError = "COUNT must be a whole number from 1 to 254999, not " + quoted(files[first]);
-    return parsed;
-  }
-  command.dotsFile = std::string(files[first + 1]);
-  if (command.smallestRadius && command.largestRadius && *command.smallestRadius > *command.largestRadius) {
-    parsed.usageError = "--rmin must not be larger than --rmax";
-    return parsed;
-  }
+  parsed.askedFor = walked.askedFor;
+  if (walked.askedFor != AskedFor::nothing) return parsed;
+  parsed.usageError = walked.usageError ? std::move(walked.usageError) : takeFiles(command, walked.files);
+  // A time alone plans the steps by the time; with both, whichever ends first.
+  const bool timed = command.settings.relax.seconds > 0;
+  command.settings.relax.iterations = iterations.value_or(timed ? 0 : DEFAULT_ITERATIONS);
   return parsed;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The options and file names of brenvik-stipple.
 
-#include "stipple/density.hpp"
-#include "stipple/procedural.hpp"
+#include "dots/position_table.hpp"
+#include "platform/command_options.hpp"
+#include "platform/program_frame.hpp"
+#include "stipple/pictures.hpp"
+#include "stipple/stippler.hpp"
 
-#include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,59 +14,46 @@
 
 namespace brenvik {
 
-enum class StippleAction { stipple, help, version };
-
-inline constexpr std::size_t MOST_DOTS = 254999;
-
 struct StippleCommand {
-  StippleAction action = StippleAction::stipple;
   std::optional<Picture> picture; // a picture by formula instead of an image file
   std::string imageFile;
-  std::size_t count = 0;
   std::string dotsFile;
-  ToneOptions tone;
-  std::optional<double> smallestRadius;
-  std::optional<double> largestRadius;
-  bool noOverlap = false;
-  std::optional<double> width;
-  std::uint64_t seed = PICTURE_SEED;
-  std::optional<int> iterations;
-  double seconds = 0; // 0: no time limit
-  std::optional<unsigned> threads;
+  StippleSettings settings; // the width stays unset unless given; the threads default to one per core
 };
 
 struct ParsedStippleCommand {
   StippleCommand command;
-  std::optional<std::string> usageError; // set when the arguments make no sense
+  AskedFor askedFor = AskedFor::nothing;
+  Failure usageError; // set when the arguments make no sense
 };
 
 // `arguments` without the program's name.
 ParsedStippleCommand parseStippleCommand(std::span<const std::string_view> arguments);
 
-inline constexpr std::string_view STIPPLE_USAGE = "usage: brenvik-stipple [options] IMAGE COUNT DOTS.svg";
-
-inline constexpr std::string_view STIPPLE_HELP =
-    "usage: brenvik-stipple [options] IMAGE COUNT DOTS.svg\n"
-    "\n"
-    "Stipples the photograph IMAGE (PNG, JPEG, PGM or PPM) with exactly COUNT dots (1 to 254999) and\n"
-    "writes them to DOTS.svg, one circle per line, as brenvik and brenvik-tour read them. Dark areas get\n"
-    "more dots than light ones; the dots are evenly spaced for their tone. The same arguments give the\n"
-    "same file, whatever the number of threads.\n"
-    "\n"
-    "options:\n"
-    "  --gamma G             dot density is darkness to the power G (default 1)\n"
-    "  --levels BLACK,WHITE  lightness (0 to 255) taken as black and as white (default 0,255)\n"
-    "  --invert              light areas get the dots\n"
-    "  --rmin L, --rmax L    dot radius in white and in black, in output units\n"
-    "                        (default 0.1 and 0.3 of the mean dot spacing)\n"
-    "  --no-overlap          shrink dots that would overlap their nearest neighbour\n"
-    "  --width L             output width in dot units (default: the image's width in pixels)\n"
-    "  --seed N              seed for the random choices (default 20261215)\n"
-    "  --iterations N        relaxation steps (default 15)\n"
-    "  --seconds S           stop relaxing after S seconds (the result then depends on the machine)\n"
-    "  --threads N           threads to use (default: one per core)\n"
-    "  --picture NAME        instead of IMAGE, a picture by formula: sphere or ramp\n"
-    "  --help                this text\n"
-    "  --version             the version\n";
+inline const Program STIPPLE_PROGRAM{
+    "brenvik-stipple", "[options] IMAGE COUNT DOTS.svg",
+    "Stipples the photograph IMAGE (PNG, JPEG, PGM or PPM) with exactly COUNT dots (1 to " +
+        std::to_string(MOST_DOTS) +
+        ") and\n"
+        "writes them to DOTS.svg, one circle per line, as brenvik and brenvik-tour read them. Dark areas "
+        "get\n"
+        "more dots than light ones; the dots are evenly spaced for their tone. The same arguments give the\n"
+        "same file, whatever the number of threads.\n"
+        "\n"
+        "options:\n"
+        "  --gamma G             dot density is darkness to the power G (default 1)\n"
+        "  --levels BLACK,WHITE  lightness (0 to 255) taken as black and as white (default 0,255)\n"
+        "  --invert              light areas get the dots\n"
+        "  --rmin L, --rmax L    dot radius in white and in black, in output units\n"
+        "                        (default 0.1 and 0.3 of the mean dot spacing)\n"
+        "  --no-overlap          shrink dots that would overlap their nearest neighbour\n"
+        "  --width L             output width in dot units (default: the image's width in pixels)\n"
+        "  --seed N              seed for the random choices (default 20261215)\n"
+        "  --iterations N        relaxation steps (default 15)\n"
+        "  --seconds S           stop relaxing after S seconds (the result then depends on the machine)\n"
+        "  --threads N           threads to use (default: one per core)\n"
+        "  --picture NAME        instead of IMAGE, a picture by formula (sphere or ramp), 600 units wide\n"
+        "  --help                this text\n"
+        "  --version             the version\n"};
 
 } // namespace brenvik

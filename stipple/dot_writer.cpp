@@ -2,7 +2,6 @@
 
 #include "format/decimal_text.hpp"
 #include "platform/output_buffer.hpp"
-#include "platform/replacement_file.hpp"
 
 #include <algorithm>
 
@@ -47,22 +46,12 @@ void putDocument(OutputBuffer& out, const std::vector<Position>& dots, double wi
 
 std::string dotDocument(const std::vector<Position>& dots, double width, double height) {
   std::string text;
+  text.reserve(dots.size() * 48 + 256); // a usual circle line and the frame
   OutputBuffer out;
   openCapturedOutput(out, text);
   putDocument(out, dots, width, height);
   flushOutput(out);
   return text;
-}
-
-Failure writeDotFile(const std::string& path, const std::vector<Position>& dots, double width,
-                     double height) {
-  ReplacementFile file;
-  if (!createReplacement(file, path)) return "cannot create the file";
-  OutputBuffer out;
-  openOutput(out, file.fd);
-  putDocument(out, dots, width, height);
-  if (!flushOutput(out) || !commitReplacement(file)) return "cannot write the file";
-  return std::nullopt;
 }
 
 } // namespace brenvik

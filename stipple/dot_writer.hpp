@@ -1,20 +1,15 @@
 #pragma once
-// Writes the dots as the document brenvik reads and a browser shows: one circle element per line,
-// centres and radii with three decimals and no sign, and a root that gives the width, height and view
-// box in the units of the coordinates.
+// The dots as the document brenvik reads and a browser shows: one circle element per line, centres and
+// radii with three decimals and no sign, and a root that gives the width, height and view box in the
+// units of the coordinates.
 
 #include "dots/position_table.hpp"
-#include "platform/failure.hpp"
 
 #include <string>
 #include <vector>
 
 namespace brenvik {
 
-// The document in memory.
 std::string dotDocument(const std::vector<Position>& dots, double width, double height);
-
-// Written under a temporary name beside `path` and renamed over it once complete.
-Failure writeDotFile(const std::string& path, const std::vector<Position>& dots, double width, double height);
 
 } // namespace brenvik

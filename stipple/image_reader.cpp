@@ -1,22 +1,12 @@
 #include "stipple/image_reader.hpp"
 
 #include "format/decimal_text.hpp"
+#include "platform/whole_file.hpp"
 #include "stipple/image_formats.hpp"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace brenvik {
 
 namespace {
-
-struct FileDescriptor {
-  int fd;
-  ~FileDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 bool startsWith(std::string_view bytes, std::string_view magic) {
   return bytes.substr(0, magic.size()) == magic;
@@ -47,20 +37,10 @@ Failure decodeImage(std::string_view bytes, std::uint64_t mostPixels, GreyImage&
 }
 
 Failure readImageFile(const std::string& path, std::uint64_t mostPixels, GreyImage& image) {
-  FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (file.fd < 0) return "cannot open the file";
-  struct stat info;
-  if (::fstat(file.fd, &info) != 0 || S_ISDIR(info.st_mode)) return "cannot read the file";
   std::string bytes;
-  if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char block[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(file.fd, block, sizeof block);
-    if (got < 0) return "cannot read the file";
-    if (got == 0) break;
-    bytes.append(block, static_cast<std::size_t>(got));
-  }
-  return decodeImage(bytes, mostPixels, image);
+  if (Failure failure = readWholeFile(path, bytes)) return failure;
+  if (Failure failure = decodeImage(bytes, mostPixels, image)) return fileFailure(path, *failure);
+  return std::nullopt;
 }
 
 } // namespace brenvik

@@ -18,6 +18,7 @@ inline constexpr std::uint64_t MOST_PIXELS = 100'000'000;
 // The failure is the reason alone, without the file's name.
 Failure decodeImage(std::string_view bytes, std::uint64_t mostPixels, GreyImage& image);
 
+// The failure is "PATH: reason", with the system's reason when the file cannot be read.
 Failure readImageFile(const std::string& path, std::uint64_t mostPixels, GreyImage& image);
 
 } // namespace brenvik

@@ -60,7 +60,7 @@ int relaxDots(std::vector<Position>& dots, const DensityRaster& raster, const Re
         planned =
             static_cast<int>(std::clamp(options.seconds / spent, 1.0, static_cast<double>(MOST_TIMED_STEPS)));
     }
-    if (progress) progress(step, planned);
+    if (progress) progress(dots, step, planned);
   }
   return step;
 }

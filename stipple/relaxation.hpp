@@ -19,8 +19,8 @@ struct RelaxOptions {
   std::uint64_t seed = 1;
 };
 
-// Called after every step with the number of steps done and the number planned.
-using RelaxProgress = std::function<void(int done, int planned)>;
+// Called after every step with the dots as they stand, the number of steps done and the number planned.
+using RelaxProgress = std::function<void(const std::vector<Position>& dots, int done, int planned)>;
 
 // Returns the number of steps taken.
 int relaxDots(std::vector<Position>& dots, const DensityRaster& raster, const RelaxOptions& options,

@@ -1,5 +1,6 @@
 #include "stipple/stippler.hpp"
 
+#include "stipple/dot_writer.hpp"
 #include "stipple/initial_placement.hpp"
 #include "stipple/radii.hpp"
 
@@ -8,7 +9,7 @@
 namespace brenvik {
 
 Stippling stippleImage(const GreyImage& image, const StippleSettings& settings,
-                       const RelaxProgress& progress) {
+                       const StippleProgress& progress) {
   const std::vector<float> darkness = darknessOf(image, settings.tone);
   const RasterSize size = rasterSizeFor(image.width, image.height, settings.count);
   Stippling result;
@@ -16,7 +17,12 @@ Stippling stippleImage(const GreyImage& image, const StippleSettings& settings,
     const DensityRaster raster =
         densityRaster(darkness, image.width, image.height, settings.tone.gamma, size.width, size.height);
     result.dots = placeAlongHilbertCurve(raster, settings.count);
-    result.steps = relaxDots(result.dots, raster, settings.relax, progress);
+    RelaxProgress relaxProgress;
+    if (progress)
+      relaxProgress = [&](const std::vector<Position>& dots, int done, int planned) {
+        progress({dots, static_cast<double>(size.width), static_cast<double>(size.height), done, planned});
+      };
+    result.iterationsDone = relaxDots(result.dots, raster, settings.relax, relaxProgress);
   }
   result.width = settings.width.value_or(image.width);
   result.height = result.width * image.height / image.width;
@@ -34,6 +40,10 @@ Stippling stippleImage(const GreyImage& image, const StippleSettings& settings,
     return darknessAt(darkness, image.width, image.height, x * toImageX, y * toImageY);
   });
   return result;
+}
+
+std::string dotDocument(const Stippling& stippling) {
+  return dotDocument(stippling.dots, stippling.width, stippling.height);
 }
 
 } // namespace brenvik

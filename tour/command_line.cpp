@@ -1,12 +1,9 @@
 #include "tour/command_line.hpp"
 
 #include "format/whole_text.hpp"
-#include "platform/command_options.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <thread>
 
 namespace brenvik {
 
@@ -21,22 +18,21 @@ Failure setOption(CommandLine& line, std::string_view name, std::string_view val
   } else if (name == "--seconds") {
     double seconds = 0;
     if (!parseWholeText(value, seconds) || !std::isfinite(seconds) || seconds < 0)
-      return "--seconds needs a number of seconds, not \"" + std::string(value) + "\"";
+      return "--seconds needs a number of seconds, not " + quoted(value);
     line.solve.seconds = seconds;
   } else if (name == "--iterations") {
     std::int64_t iterations = 0;
     if (!parseWholeText(value, iterations) || iterations < 0)
-      return "--iterations needs a whole number, not \"" + std::string(value) + "\"";
-    line.solve.iterations = iterations;
+      return "--iterations needs a whole number, not " + quoted(value);
+    line.solve.kicks = iterations;
   } else if (name == "--seed") {
     std::uint64_t seed = 0;
-    if (!parseWholeText(value, seed))
-      return "--seed needs a whole number, not \"" + std::string(value) + "\"";
+    if (!parseWholeText(value, seed)) return "--seed needs a whole number, not " + quoted(value);
     line.solve.seed = seed;
   } else if (name == "--threads") {
     std::int32_t threads = 0;
     if (!parseWholeText(value, threads) || threads < 1)
-      return "--threads needs a whole number above 0, not \"" + std::string(value) + "\"";
+      return "--threads needs a whole number above 0, not " + quoted(value);
     line.solve.threads = threads;
   } else {
     line.action = Action::check;
@@ -50,15 +46,13 @@ Failure setOption(CommandLine& line, std::string_view name, std::string_view val
 ParsedCommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   ParsedCommandLine parsed;
   CommandLine& line = parsed.line;
-  line.solve.threads = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+  line.solve.threads = static_cast<std::int32_t>(defaultThreadCount());
   WalkedArguments walked =
       walkArguments(arguments, {FLAGS, VALUED}, [&line](std::string_view name, std::string_view value) {
         return setOption(line, name, value);
       });
-  if (walked.askedFor != AskedFor::nothing) {
-    line.action = walked.askedFor == AskedFor::help ? Action::help : Action::version;
-    return parsed;
-  }
+  parsed.askedFor = walked.askedFor;
+  if (walked.askedFor != AskedFor::nothing) return parsed;
   if (walked.usageError) {
     parsed.usageError = std::move(walked.usageError);
     return parsed;

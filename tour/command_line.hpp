@@ -1,16 +1,17 @@
 #pragma once
 // The options and file names of brenvik-tour.
 
+#include "platform/command_options.hpp"
+#include "platform/program_frame.hpp"
 #include "tour/solver.hpp"
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace brenvik {
 
-enum class Action { solve, check, help, version };
+enum class Action { solve, check };
 
 struct CommandLine {
   Action action = Action::solve;
@@ -21,7 +22,8 @@ struct CommandLine {
 
 struct ParsedCommandLine {
   CommandLine line;
-  std::optional<std::string> usageError; // set when the arguments make no sense
+  AskedFor askedFor = AskedFor::nothing;
+  Failure usageError; // set when the arguments make no sense
 };
 
 // `arguments` without the program's name.
@@ -30,11 +32,8 @@ ParsedCommandLine parseCommandLine(std::span<const std::string_view> arguments);
 // DOTS with its extension replaced by ".cyc" (or ".cyc" added when it has none).
 std::string defaultTourFile(std::string_view dotsFile);
 
-inline constexpr std::string_view USAGE = "usage: brenvik-tour [options] DOTS [TOUR]";
-
-inline constexpr std::string_view HELP_TEXT =
-    "usage: brenvik-tour [options] DOTS [TOUR]\n"
-    "\n"
+inline const Program TOUR_PROGRAM{
+    "brenvik-tour", "[options] DOTS [TOUR]",
     "Finds a short closed tour through the dots of DOTS and writes it to TOUR (default: DOTS with the\n"
     "extension .cyc), one 0-based dot index per line, as brenvik reads it. DOTS is a brenvik dot file or\n"
     "a TSPLIB instance (NODE_COORD_SECTION, EUC_2D or CEIL_2D). The tour has no crossing edges.\n"
@@ -48,6 +47,6 @@ inline constexpr std::string_view HELP_TEXT =
     "                  threads give the same tour\n"
     "  --check TOUR    no solving: report whether TOUR visits every dot once, its length and crossings\n"
     "  --help          this text\n"
-    "  --version       the version\n";
+    "  --version       the version\n"};
 
 } // namespace brenvik

@@ -5,6 +5,7 @@
 #include "dots/scan_failure.hpp"
 #include "format/decimal_text.hpp"
 #include "platform/piece_reader.hpp"
+#include "platform/whole_file.hpp"
 #include "tour/tsplib_reader.hpp"
 
 #include <cstddef>
@@ -63,10 +64,8 @@ Failure checkDotCoordinates(std::string_view fileName, std::string_view text, Po
 } // namespace
 
 Failure loadInstance(const std::string& fileName, Instance& instance) {
-  PieceReader file;
   std::string text;
-  if (!openPieceFile(file, fileName.c_str()) || !readRest(file, text))
-    return systemFailure(fileName, file.error);
+  if (Failure failure = readWholeFile(fileName, text)) return failure;
   if (looksLikeTsplib(text)) return parseTsplib(text, fileName, instance);
 
   PositionTable table;

@@ -206,6 +206,9 @@ bool improveFrom(LocalSearch& s, std::int32_t a, double& change) {
   return false;
 }
 
+// How often improveTour asks `look`, in points taken from the queue.
+constexpr std::uint32_t POINTS_PER_LOOK = 4096;
+
 } // namespace
 
 void startLocalSearch(LocalSearch& search, const std::vector<Point>& points, const NeighbourLists& lists,
@@ -245,7 +248,12 @@ double improveTour(LocalSearch& search) {
     std::fill(search.queued.begin(), search.queued.end(), std::uint8_t{0});
     return 0;
   }
+  std::uint32_t sinceLook = 0;
   while (search.count > 0) {
+    if (++sinceLook == POINTS_PER_LOOK) {
+      sinceLook = 0;
+      if (search.look && !search.look(change)) break;
+    }
     std::int32_t a = search.queue[search.head];
     if (++search.head == search.queue.size()) search.head = 0;
     --search.count;

@@ -11,6 +11,7 @@
 #include "tour/neighbours.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace brenvik {
@@ -39,6 +40,8 @@ struct LocalSearch {
   std::int32_t fixedB = -1;
   std::size_t head = 0;
   std::size_t count = 0;
+  // When set, asked every few thousand points with the change so far; false ends improveTour early.
+  std::function<bool(double change)> look;
 };
 
 void startLocalSearch(LocalSearch& search, const std::vector<Point>& points, const NeighbourLists& lists,
@@ -64,7 +67,8 @@ struct TourPath {
 // is not `before`.
 void movePath(LocalSearch& search, const TourPath& path, std::int32_t x, std::int32_t y, bool reversed);
 
-// Applies improving moves until the queue is empty; returns the change in length (zero or negative).
+// Applies improving moves until the queue is empty (or `look` says stop); returns the change in length
+// (zero or negative).
 double improveTour(LocalSearch& search);
 
 // The gain below which floating-point noise could pass for an improvement, for points of this extent.

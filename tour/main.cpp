@@ -3,7 +3,7 @@
 #include "format/decimal_text.hpp"
 #include "platform/output_buffer.hpp"
 #include "platform/piece_reader.hpp"
-#include "platform/signals.hpp"
+#include "platform/program_frame.hpp"
 #include "tour/command_line.hpp"
 #include "tour/crossings.hpp"
 #include "tour/dot_input.hpp"
@@ -20,21 +20,8 @@ namespace {
 
 using namespace brenvik;
 
-constexpr int SUCCESS = 0;
-constexpr int FAILURE = 1;
-constexpr int USAGE_ERROR = 2;
-
 // --check stops counting here: a tour that bad needs no exact figure.
 constexpr std::size_t MOST_CROSSINGS_COUNTED = 1000000;
-
-// "brenvik-tour: PATH: reason" on one line.
-int fail(OutputBuffer& err, std::string_view message) {
-  putText(err, "brenvik-tour: ");
-  putText(err, message);
-  putChar(err, '\n');
-  flushOutput(err);
-  return FAILURE;
-}
 
 void putLength(OutputBuffer& out, const Instance& instance, const std::vector<std::int32_t>& order) {
   double length = tourLength(instance.points, instance.metric, order);
@@ -51,13 +38,14 @@ void putCount(OutputBuffer& out, std::size_t count, std::string_view what) {
   putText(out, what);
 }
 
-int runCheck(const CommandLine& line, const Instance& instance, OutputBuffer& err) {
+// The verdict goes to standard output; a tour that visits every dot once ends with status 0.
+int runCheck(const CommandLine& line, const Instance& instance) {
   PieceReader tourFile;
   if (!openPieceFile(tourFile, line.tourFile.c_str()))
-    return fail(err, systemFailure(line.tourFile, tourFile.error));
+    return report(TOUR_PROGRAM, systemFailure(line.tourFile, tourFile.error));
   TourCheck check = checkTour(tourFile, static_cast<std::int32_t>(instance.points.size()));
   if (check.verdict == TourVerdict::unreadable)
-    return fail(err, systemFailure(line.tourFile, tourFile.error));
+    return report(TOUR_PROGRAM, systemFailure(line.tourFile, tourFile.error));
   OutputBuffer out;
   openOutput(out, STDOUT_FILENO);
   putText(out, line.tourFile);
@@ -67,7 +55,7 @@ int runCheck(const CommandLine& line, const Instance& instance, OutputBuffer& er
     putText(out, check.problem);
     putChar(out, '\n');
     flushOutput(out);
-    return FAILURE;
+    return programFailure;
   }
   std::size_t crossings = findConflicts(instance.points, check.order, MOST_CROSSINGS_COUNTED).size();
   putText(out, ": a tour of ");
@@ -75,16 +63,20 @@ int runCheck(const CommandLine& line, const Instance& instance, OutputBuffer& er
   putLength(out, instance, check.order);
   putText(out, crossings == MOST_CROSSINGS_COUNTED ? ", at least " : ", ");
   putCount(out, crossings, "crossings\n");
-  return flushOutput(out) ? SUCCESS : FAILURE;
+  return flushOutput(out) ? programSuccess : programFailure;
 }
 
-int runSolve(const CommandLine& line, const Instance& instance, OutputBuffer& err) {
+// Progress and the summary go to standard error; the tour to its file.
+Failure runSolve(const CommandLine& line, const Instance& instance) {
+  OutputBuffer err;
+  openOutput(err, STDERR_FILENO, 1 << 12);
   TourProgress progress;
   startProgress(progress, err, ::isatty(STDERR_FILENO) == 1);
-  Solution solution = solveTour(instance.points, line.solve, [&](std::string_view phase, double length) {
-    showProgress(progress, phase, length);
+  Solution solution = solveTour(instance.points, line.solve, [&](const SolveReport& report) {
+    showProgress(progress, report);
+    return SolveCommand::proceed;
   });
-  if (Failure failure = writeTourFile(line.tourFile, solution.order)) return fail(err, *failure);
+  if (Failure failure = writeTourFile(line.tourFile, solution.order)) return failure;
 
   std::string summary;
   OutputBuffer text;
@@ -97,34 +89,20 @@ int runSolve(const CommandLine& line, const Instance& instance, OutputBuffer& er
   putText(text, " s");
   flushOutput(text);
   showSummary(progress, summary);
-  return SUCCESS;
+  return std::nullopt;
+}
+
+int runTour(const CommandLine& line) {
+  Instance instance;
+  if (Failure failure = loadInstance(line.dotsFile, instance)) return report(TOUR_PROGRAM, failure);
+  if (line.action == Action::check) return runCheck(line, instance);
+  return report(TOUR_PROGRAM, runSolve(line, instance));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-  installInterruptHandlers();
-  std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  ParsedCommandLine parsed = parseCommandLine(arguments);
-  OutputBuffer err;
-  openOutput(err, STDERR_FILENO, 1 << 12);
-  if (parsed.usageError) {
-    putText(err, "brenvik-tour: ");
-    putText(err, *parsed.usageError);
-    putChar(err, '\n');
-    putText(err, USAGE);
-    putChar(err, '\n');
-    flushOutput(err);
-    return USAGE_ERROR;
-  }
-  const CommandLine& line = parsed.line;
-  if (line.action == Action::help || line.action == Action::version) {
-    OutputBuffer out;
-    openOutput(out, STDOUT_FILENO, 1 << 12);
-    putText(out, line.action == Action::help ? HELP_TEXT : "brenvik-tour " BRENVIK_VERSION "\n");
-    return flushOutput(out) ? SUCCESS : FAILURE;
-  }
-  Instance instance;
-  if (Failure failure = loadInstance(line.dotsFile, instance)) return fail(err, *failure);
-  return line.action == Action::check ? runCheck(line, instance, err) : runSolve(line, instance, err);
+  const ParsedCommandLine parsed = parseCommandLine(startProgram(argc, argv));
+  if (auto status = answerCommandLine(TOUR_PROGRAM, parsed.askedFor, parsed.usageError)) return *status;
+  return runTour(parsed.line);
 }

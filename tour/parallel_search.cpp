@@ -5,7 +5,10 @@
 #include "tour/perturbation.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -18,8 +21,11 @@ namespace {
 constexpr std::int64_t POINTS_PER_KICK_AND_ROUND = 16;
 constexpr std::int64_t FEWEST_KICKS_PER_ROUND = 1000;
 
-// How often a path looks at the clock, in kicks.
+// How often a path looks at the clock and the stop flag, in kicks.
 constexpr std::int64_t KICKS_PER_LOOK = 128;
+
+// How often the caller's watch hears how the paths stand while they run.
+constexpr std::chrono::milliseconds WATCH_PERIOD{50};
 
 // Where each path of a round starts in the tour's order, and which path and place each point has.
 struct Cuts {
@@ -43,6 +49,18 @@ struct Path {
   std::vector<std::int32_t> ids; // the tour's point for each of the path's points
   Random random;
   double change = 0;
+  std::int64_t kicksDone = 0; // in the last round
+  // What the caller's thread may read while the path is searched.
+  std::atomic<std::int64_t> kicksSoFar{0};
+  std::atomic<double> changeSoFar{0};
+};
+
+// What the paths of one round share with the caller's thread.
+struct Meeting {
+  std::atomic<bool> stop{false};
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::size_t running = 0;
 };
 
 Cuts cutTour(const ArrayTour& tour, std::int32_t offset, std::int32_t parts) {
@@ -87,7 +105,7 @@ void takePath(Path& path, const std::vector<Point>& points, const NeighbourLists
 
 // Kicks and repairs the path as a cycle closed by an edge from its last point to its first, which
 // stays; then reads the path off from its first point away from that edge.
-void improvePath(Path& path, double epsilon, const Round& round) {
+void improvePath(Path& path, double epsilon, const Round& round, const std::atomic<bool>& stop) {
   auto size = static_cast<std::int32_t>(path.points.size());
   std::vector<std::int32_t> order(path.points.size());
   for (std::int32_t k = 0; k < size; ++k) order[static_cast<std::size_t>(k)] = k;
@@ -98,14 +116,25 @@ void improvePath(Path& path, double epsilon, const Round& round) {
   search.fixedA = size - 1;
   search.fixedB = 0;
   path.change = 0;
+  path.kicksSoFar.store(0, std::memory_order_relaxed);
+  path.changeSoFar.store(0, std::memory_order_relaxed);
   if (round.searchAll) {
     for (std::int32_t v = 0; v < size; ++v) queuePoint(search, v);
+    search.look = [&](double change) {
+      path.changeSoFar.store(change, std::memory_order_relaxed);
+      return !stop.load(std::memory_order_relaxed);
+    };
     path.change += improveTour(search);
+    search.look = nullptr;
   }
-  auto keepGoing = [&](std::int64_t done, double) {
+  auto keepGoing = [&](std::int64_t done, double change) {
+    path.kicksDone = done;
     if (done >= round.kicks) return false;
-    if (!round.timed || done % KICKS_PER_LOOK != 0) return true;
-    return std::chrono::steady_clock::now() < round.deadline;
+    if (done % KICKS_PER_LOOK != 0) return true;
+    path.kicksSoFar.store(done, std::memory_order_relaxed);
+    path.changeSoFar.store(path.change + change, std::memory_order_relaxed);
+    if (stop.load(std::memory_order_relaxed)) return false;
+    return !round.timed || std::chrono::steady_clock::now() < round.deadline;
   };
   path.change += iterateLocalSearch(search, path.random, keepGoing);
   bool forward = successor(tour, 0) != size - 1;
@@ -118,18 +147,38 @@ void improvePath(Path& path, double epsilon, const Round& round) {
   path.ids = std::move(ids);
 }
 
-// Cuts the tour, improves the paths side by side and joins them again; returns the change.
+// Cuts the tour, improves the paths side by side and joins them again; returns the change. The
+// caller's thread meanwhile tells the watch how the paths stand (`before`: what earlier rounds did)
+// and raises the stop flag when the watch says so.
 double runRound(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
-                std::vector<Path>& paths, const Round& round) {
+                std::vector<Path>& paths, const Round& round, const SearchState& before,
+                const SearchWatch& watch, Meeting& meeting) {
   std::int32_t n = tourSize(tour);
   double epsilon = gainEpsilon(points);
   Cuts cuts = cutTour(tour, round.offset, static_cast<std::int32_t>(paths.size()));
+  meeting.running = paths.size();
   std::vector<std::thread> threads;
   for (std::size_t p = 0; p < paths.size(); ++p) {
     threads.emplace_back([&, p] {
       takePath(paths[p], points, lists, tour, cuts, static_cast<std::int32_t>(p));
-      improvePath(paths[p], epsilon, round);
+      improvePath(paths[p], epsilon, round, meeting.stop);
+      std::lock_guard lock(meeting.mutex);
+      --meeting.running;
+      meeting.finished.notify_one();
     });
+  }
+  {
+    std::unique_lock lock(meeting.mutex);
+    while (!meeting.finished.wait_for(lock, WATCH_PERIOD, [&] { return meeting.running == 0; })) {
+      SearchState now = before;
+      for (const Path& path : paths) {
+        now.kicks += path.kicksSoFar.load(std::memory_order_relaxed);
+        now.change += path.changeSoFar.load(std::memory_order_relaxed);
+      }
+      lock.unlock();
+      if (!watch(now)) meeting.stop.store(true, std::memory_order_relaxed);
+      lock.lock();
+    }
   }
   for (std::thread& thread : threads) thread.join();
   std::vector<std::int32_t> order;
@@ -146,13 +195,14 @@ double runRound(const std::vector<Point>& points, const NeighbourLists& lists, A
 } // namespace
 
 double searchInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
-                     std::int32_t threads) {
+                     std::int32_t threads, const SearchWatch& watch) {
   std::vector<Path> paths(static_cast<std::size_t>(threads));
-  return runRound(points, lists, tour, paths, Round{0, true, 0, false, {}});
+  Meeting meeting;
+  return runRound(points, lists, tour, paths, Round{0, true, 0, false, {}}, SearchState{}, watch, meeting);
 }
 
 double improveInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
-                      const SplitSearchPlan& plan, const RoundDone& roundDone) {
+                      const SplitSearchPlan& plan, const SearchWatch& watch) {
   std::int32_t n = tourSize(tour);
   std::int32_t parts = plan.threads;
   std::vector<Path> paths(static_cast<std::size_t>(parts));
@@ -162,7 +212,8 @@ double improveInParts(const std::vector<Point>& points, const NeighbourLists& li
                               ? plan.kicksPerRound
                               : std::max(FEWEST_KICKS_PER_ROUND, n / parts / POINTS_PER_KICK_AND_ROUND);
   std::int64_t kicksLeft = plan.kicks.value_or(0);
-  double total = 0;
+  SearchState done;
+  Meeting meeting;
   while (plan.kicks ? kicksLeft > 0 : std::chrono::steady_clock::now() < plan.deadline) {
     Round round{0, false, perRound, !plan.kicks, plan.deadline};
     if (plan.kicks) {
@@ -170,10 +221,12 @@ double improveInParts(const std::vector<Point>& points, const NeighbourLists& li
       kicksLeft -= round.kicks * parts;
     }
     round.offset = static_cast<std::int32_t>(randomBelow(cutRandom, static_cast<std::uint32_t>(n)));
-    total += runRound(points, lists, tour, paths, round);
-    roundDone(total);
+    done.change += runRound(points, lists, tour, paths, round, done, watch, meeting);
+    for (const Path& path : paths) done.kicks += path.kicksDone;
+    ++done.rounds;
+    if (meeting.stop.load(std::memory_order_relaxed) || !watch(done)) break;
   }
-  return total;
+  return done.change;
 }
 
 } // namespace brenvik

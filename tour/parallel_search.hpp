@@ -25,8 +25,16 @@ struct SplitSearchPlan {
   std::chrono::steady_clock::time_point deadline;
 };
 
-// Told the change in length so far after every round.
-using RoundDone = std::function<void(double change)>;
+// How the search stands, for the caller's watch.
+struct SearchState {
+  std::int64_t rounds = 0; // finished
+  std::int64_t kicks = 0;  // all paths together, so far
+  double change = 0;       // in length, so far
+};
+
+// Called on the caller's thread every few milliseconds while the paths are searched, and after each
+// round; false stops the search as soon as every path has noticed.
+using SearchWatch = std::function<bool(const SearchState& state)>;
 
 // The fewest points per thread for which cutting the tour pays; below it one thread does the work.
 inline constexpr std::int32_t FEWEST_PER_THREAD = 2000;
@@ -34,10 +42,10 @@ inline constexpr std::int32_t FEWEST_PER_THREAD = 2000;
 // Local search from every point, the tour cut into `threads` paths searched side by side; returns the
 // change in length (zero or negative). Moves across the cuts are left for a later search.
 double searchInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
-                     std::int32_t threads);
+                     std::int32_t threads, const SearchWatch& watch);
 
 // Runs the rounds; returns the change in length (zero or negative).
 double improveInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
-                      const SplitSearchPlan& plan, const RoundDone& roundDone);
+                      const SplitSearchPlan& plan, const SearchWatch& watch);
 
 } // namespace brenvik

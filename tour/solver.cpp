@@ -18,10 +18,12 @@ namespace brenvik {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // Eight nearest and two per quadrant: shorter lists end measurably longer, longer ones only cost time.
 constexpr NeighbourCounts CANDIDATES{8, 2};
 
-// How often the improvement loop looks at the clock and reports, in kicks.
+// How often the kicks look at the clock and report, in kicks.
 constexpr std::int64_t KICKS_PER_LOOK = 128;
 
 // Seconds beyond this would overflow the clock's count; no run lasts that long anyway.
@@ -29,70 +31,193 @@ constexpr double LONGEST_DEADLINE = 1e9;
 
 constexpr std::size_t MOST_CONFLICTS_COUNTED = std::size_t{1} << 22;
 
-Solution solveDistinct(const std::vector<Point>& points, const SolveOptions& options,
-                       const SolveProgress& progress) {
-  if (points.size() <= EXHAUSTIVE_POINTS) {
-    Solution small;
-    small.order = shortestSmallTour(points);
-    small.conflicts = findConflicts(points, small.order, MOST_CONFLICTS_COUNTED).size();
-    return small;
+// The solve's side of the watch: the report it keeps up to date and the last command heard.
+struct Watcher {
+  const SolveWatch& watch;
+  const DistinctPoints& distinct;
+  Clock::time_point began = Clock::now();
+  SolveReport report;
+  const std::vector<std::int32_t>* tour = nullptr; // of distinct places, once there is one
+  SolveCommand command = SolveCommand::proceed;
+};
+
+double secondsSince(Clock::time_point then) {
+  return std::chrono::duration<double>(Clock::now() - then).count();
+}
+
+// Tells the watch how things stand; true while it wants the search to go on.
+bool look(Watcher& w, double length) {
+  SolveReport& r = w.report;
+  r.length = length;
+  r.seconds = secondsSince(w.began);
+  r.copyTour = [&w](std::vector<std::int32_t>& order) {
+    order.clear();
+    if (!w.tour) return;
+    if (w.distinct.points.size() == w.distinct.members.size()) {
+      order = *w.tour;
+    } else {
+      order = expandTour(w.distinct, *w.tour);
+    }
+  };
+  SolveCommand heard = w.watch(r);
+  r.copyTour = nullptr;
+  if (heard != SolveCommand::proceed && w.command != SolveCommand::abandon) w.command = heard;
+  return w.command == SolveCommand::proceed;
+}
+
+void beginStage(Watcher& w, SolveStage stage, double length) {
+  w.report.stage = stage;
+  w.report.stageStartLength = length;
+  look(w, length);
+}
+
+Clock::time_point deadlineAfter(Clock::time_point start, double seconds) {
+  return start + std::chrono::duration_cast<Clock::duration>(
+                     std::chrono::duration<double>(std::min(seconds, LONGEST_DEADLINE)));
+}
+
+// The given start tour as a tour of the distinct places: each place where it first visits one of the
+// place's dots.
+std::vector<std::int32_t> placesInOrder(const DistinctPoints& distinct,
+                                        const std::vector<std::int32_t>& start) {
+  std::vector<std::int32_t> placeOf(distinct.members.size());
+  for (std::size_t p = 0; p + 1 < distinct.start.size(); ++p) {
+    for (std::uint32_t k = distinct.start[p]; k < distinct.start[p + 1]; ++k)
+      placeOf[static_cast<std::size_t>(distinct.members[k])] = static_cast<std::int32_t>(p);
   }
-  progress("neighbours", 0);
+  std::vector<std::int32_t> order;
+  order.reserve(distinct.points.size());
+  std::vector<bool> seen(distinct.points.size(), false);
+  for (std::int32_t v : start) {
+    std::int32_t place = placeOf[static_cast<std::size_t>(v)];
+    if (seen[static_cast<std::size_t>(place)]) continue;
+    seen[static_cast<std::size_t>(place)] = true;
+    order.push_back(place);
+  }
+  return order;
+}
+
+double kickAlone(LocalSearch& search, const SolveOptions& options, Watcher& w, double length) {
+  Random random = seedRandom(options.seed);
+  Clock::time_point began = Clock::now();
+  Clock::time_point deadline = deadlineAfter(began, options.seconds);
+  auto keepGoing = [&](std::int64_t kicks, double change) {
+    if (options.kicks && kicks >= *options.kicks) return false;
+    if (kicks % KICKS_PER_LOOK != 0) return true;
+    Clock::time_point now = Clock::now();
+    w.report.kicks = kicks;
+    w.report.secondsLeft =
+        options.kicks ? 0 : std::max(0.0, std::chrono::duration<double>(deadline - now).count());
+    if (!look(w, length + change)) return false;
+    return options.kicks || now < deadline;
+  };
+  return iterateLocalSearch(search, random, keepGoing);
+}
+
+double kickInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
+                   const SolveOptions& options, Watcher& w, double length) {
+  SplitSearchPlan plan;
+  plan.threads = options.threads;
+  plan.seed = options.seed;
+  plan.kicks = options.kicks;
+  plan.deadline = deadlineAfter(Clock::now(), options.seconds);
+  auto between = [&](const SearchState& state) {
+    w.report.kicks = state.kicks;
+    w.report.secondsLeft =
+        options.kicks ? 0
+                      : std::max(0.0, std::chrono::duration<double>(plan.deadline - Clock::now()).count());
+    return look(w, length + state.change);
+  };
+  return improveInParts(points, lists, tour, plan, between);
+}
+
+Solution solveDistinct(const std::vector<Point>& points, const SolveOptions& options, Watcher& w,
+                       std::vector<std::int32_t> start) {
+  Solution solution;
+  if (points.size() <= EXHAUSTIVE_POINTS) {
+    beginStage(w, SolveStage::construction, 0);
+    solution.order = shortestSmallTour(points);
+    return solution;
+  }
+  beginStage(w, SolveStage::neighbours, 0);
+  if (w.command == SolveCommand::abandon) return solution;
   NeighbourLists lists = buildNeighbours(points, CANDIDATES);
-  progress("greedy", 0);
-  ArrayTour tour = makeArrayTour(greedyTour(points, lists));
+  beginStage(w, SolveStage::construction, 0);
+  if (w.command == SolveCommand::abandon) return solution;
+  ArrayTour tour = makeArrayTour(start.empty() ? greedyTour(points, lists) : std::move(start));
+  w.tour = &tour.order;
   double length = tourLength(points, Metric::euclidean, tour.order);
-  progress("local search", length);
 
   LocalSearch search;
   startLocalSearch(search, points, lists, tour);
-  bool split = options.threads > 1 && tourSize(tour) >= std::int64_t{FEWEST_PER_THREAD} * options.threads;
-  if (split) length += searchInParts(points, lists, tour, options.threads);
-  for (std::int32_t v : tour.order) queuePoint(search, v);
-  length += improveTour(search);
-
-  if (!options.quick) {
-    progress("improve", length);
-    auto began = std::chrono::steady_clock::now();
-    if (split) {
-      SplitSearchPlan plan;
-      plan.threads = options.threads;
-      plan.seed = options.seed;
-      plan.kicks = options.iterations;
-      plan.deadline = began + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(std::min(options.seconds, LONGEST_DEADLINE)));
-      length += improveInParts(points, lists, tour, plan,
-                               [&](double change) { progress("improve", length + change); });
-    } else {
-      Random random = seedRandom(options.seed);
-      auto keepGoing = [&](std::int64_t kicks, double change) {
-        if (options.iterations && kicks >= *options.iterations) return false;
-        if (kicks % KICKS_PER_LOOK != 0) return true;
-        progress("improve", length + change);
-        if (options.iterations) return true;
-        std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
-        return spent.count() < options.seconds;
-      };
-      length += iterateLocalSearch(search, random, keepGoing);
+  if (w.command == SolveCommand::proceed) {
+    beginStage(w, SolveStage::localSearch, length);
+    bool split = options.threads > 1 && tourSize(tour) >= std::int64_t{FEWEST_PER_THREAD} * options.threads;
+    if (split && w.command == SolveCommand::proceed) {
+      length += searchInParts(points, lists, tour, options.threads,
+                              [&](const SearchState& state) { return look(w, length + state.change); });
+    }
+    if (w.command == SolveCommand::proceed) {
+      for (std::int32_t v : tour.order) queuePoint(search, v);
+      double before = length;
+      search.look = [&](double change) { return look(w, before + change); };
+      length += improveTour(search);
+      search.look = nullptr;
+    }
+    if (!options.quick && w.command == SolveCommand::proceed) {
+      beginStage(w, SolveStage::kicks, length);
+      if (w.command == SolveCommand::proceed)
+        length += split ? kickInParts(points, lists, tour, options, w, length)
+                        : kickAlone(search, options, w, length);
     }
   }
-
-  progress("uncross", length);
-  Solution solution;
+  if (w.command == SolveCommand::abandon) {
+    w.tour = nullptr;
+    return solution;
+  }
+  w.report.secondsLeft = 0;
+  beginStage(w, SolveStage::uncrossing, length);
   solution.conflicts = removeCrossings(search);
+  w.tour = nullptr;
   solution.order = std::move(tour.order);
   return solution;
 }
 
 } // namespace
 
-Solution solveTour(const std::vector<Point>& points, const SolveOptions& options,
-                   const SolveProgress& progress) {
+std::string_view stageName(SolveStage stage) {
+  switch (stage) {
+  case SolveStage::neighbours:
+    return "neighbours";
+  case SolveStage::construction:
+    return "construction";
+  case SolveStage::localSearch:
+    return "local search";
+  case SolveStage::kicks:
+    return "kicks";
+  case SolveStage::uncrossing:
+    return "uncrossing";
+  }
+  return "";
+}
+
+Solution solveTour(const std::vector<Point>& points, const SolveOptions& options, const SolveWatch& watch) {
   DistinctPoints distinct = mergeDuplicates(points);
-  if (distinct.points.size() == points.size()) return solveDistinct(points, options, progress);
-  Solution solution = solveDistinct(distinct.points, options, progress);
-  solution.order = expandTour(distinct, solution.order);
-  solution.conflicts = findConflicts(points, solution.order, MOST_CONFLICTS_COUNTED).size();
+  Watcher w{watch, distinct, Clock::now(), {}, nullptr, SolveCommand::proceed};
+  bool allDistinct = distinct.points.size() == points.size();
+  std::vector<std::int32_t> start;
+  if (!options.start.empty()) start = allDistinct ? options.start : placesInOrder(distinct, options.start);
+  Solution solution = solveDistinct(distinct.points, options, w, std::move(start));
+  if (solution.order.empty() && !points.empty()) {
+    solution.abandoned = true;
+    return solution;
+  }
+  if (!allDistinct) {
+    solution.order = expandTour(distinct, solution.order);
+    solution.conflicts = findConflicts(points, solution.order, MOST_CONFLICTS_COUNTED).size();
+  } else if (points.size() <= EXHAUSTIVE_POINTS) {
+    solution.conflicts = findConflicts(points, solution.order, MOST_CONFLICTS_COUNTED).size();
+  }
   return solution;
 }
 

@@ -1,5 +1,6 @@
 #include "tour/tour_check.hpp"
 
+#include "drawing/tour_failure.hpp"
 #include "drawing/tour_reader.hpp"
 
 namespace brenvik {
@@ -7,17 +8,10 @@ namespace brenvik {
 TourCheck checkTour(PieceReader& reader, std::int32_t dotCount) {
   TourCheck check;
   TourOrder tour;
-  switch (readTourEntries(reader, dotCount, tour)) {
-  case TourRead::ok:
-    break;
-  case TourRead::unreadable:
-    check.verdict = TourVerdict::unreadable;
-    return check;
-  case TourRead::lengthMismatch:
-    check.problem = std::to_string(tour.n) + " lines for " + std::to_string(dotCount) + " dots";
-    return check;
-  case TourRead::outOfRange:
-    check.problem = "line " + std::to_string(tour.firstBadEntry) + " names no dot";
+  const TourRead read = readTourEntries(reader, dotCount, tour);
+  if (read == TourRead::unreadable) check.verdict = TourVerdict::unreadable;
+  if (read != TourRead::ok) {
+    check.problem = tourProblem(read, tour, dotCount);
     return check;
   }
   std::vector<bool> seen(static_cast<std::size_t>(dotCount), false);

@@ -25,31 +25,45 @@ TEST(StippleCommandLine, OptionsSetTheirValues) {
             "photo.jpg 1234 dots.svg");
   ASSERT_FALSE(parsed.usageError) << *parsed.usageError;
   const StippleCommand& c = parsed.command;
-  EXPECT_EQ(c.tone.gamma, 1.5);
-  EXPECT_EQ(c.tone.black, 10);
-  EXPECT_EQ(c.tone.white, 240);
-  EXPECT_TRUE(c.tone.invert);
-  EXPECT_EQ(c.smallestRadius, 0.2);
-  EXPECT_EQ(c.largestRadius, 1.0);
-  EXPECT_TRUE(c.noOverlap);
-  EXPECT_EQ(c.width, 300.0);
-  EXPECT_EQ(c.seed, 9u);
-  EXPECT_EQ(c.iterations, 7);
-  EXPECT_EQ(c.seconds, 2.5);
-  EXPECT_EQ(c.threads, 3u);
+  const StippleSettings& s = c.settings;
+  EXPECT_EQ(s.tone.gamma, 1.5);
+  EXPECT_EQ(s.tone.black, 10);
+  EXPECT_EQ(s.tone.white, 240);
+  EXPECT_TRUE(s.tone.invert);
+  EXPECT_EQ(s.smallestRadius, 0.2);
+  EXPECT_EQ(s.largestRadius, 1.0);
+  EXPECT_TRUE(s.noOverlap);
+  EXPECT_EQ(s.width, 300.0);
+  EXPECT_EQ(s.relax.seed, 9u);
+  EXPECT_EQ(s.relax.iterations, 7);
+  EXPECT_EQ(s.relax.seconds, 2.5);
+  EXPECT_EQ(s.relax.threads, 3u);
   EXPECT_EQ(c.imageFile, "photo.jpg");
-  EXPECT_EQ(c.count, 1234u);
+  EXPECT_EQ(s.count, 1234u);
   EXPECT_EQ(c.dotsFile, "dots.svg");
   EXPECT_FALSE(c.picture);
+}
+
+// Without --iterations the steps are the default, or as many as the time allows when only --seconds
+// is given.
+TEST(StippleCommandLine, DefaultsFollowTheProgram) {
+  const StippleSettings plain = parse("photo.jpg 10 dots.svg").command.settings;
+  EXPECT_EQ(plain.relax.iterations, DEFAULT_ITERATIONS);
+  EXPECT_EQ(plain.relax.seed, DEFAULT_SEED);
+  EXPECT_EQ(plain.relax.threads, defaultThreadCount());
+  EXPECT_EQ(plain.relax.seconds, 0);
+  EXPECT_FALSE(plain.width);
+  EXPECT_EQ(parse("--seconds 3 photo.jpg 10 dots.svg").command.settings.relax.iterations, 0);
+  EXPECT_EQ(parse("--seconds 3 --iterations 4 photo.jpg 10 dots.svg").command.settings.relax.iterations, 4);
 }
 
 TEST(StippleCommandLine, PicturesTakeThePlaceOfTheImage) {
   const ParsedStippleCommand parsed = parse("--picture ramp 254999 dots.svg");
   ASSERT_FALSE(parsed.usageError);
   EXPECT_EQ(parsed.command.picture, Picture::ramp);
-  EXPECT_EQ(parsed.command.count, 254999u);
-  EXPECT_EQ(parse("--help anything at all").command.action, StippleAction::help);
-  EXPECT_EQ(parse("--version").command.action, StippleAction::version);
+  EXPECT_EQ(parsed.command.settings.count, 254999u);
+  EXPECT_EQ(parse("--help anything at all").askedFor, AskedFor::help);
+  EXPECT_EQ(parse("--version").askedFor, AskedFor::version);
 }
 
 TEST(StippleCommandLine, EveryMisuseHasItsProblem) {

@@ -88,13 +88,27 @@ TEST(StippleProgram, SameBytesForOneAndTwoThreads) {
   EXPECT_EQ(f.read("one.svg"), f.read("again.svg"));
 }
 
-// Made by the generator before it read photographs: its pictures keep their bytes.
-TEST(StippleProgram, PicturesKeepTheirBytes) {
+// The pictures by formula are stippled like any photograph: their bytes are pinned, and every option
+// shapes them.
+TEST(StippleProgram, PicturesAreStippledWithEveryOption) {
   Folder f("pictures");
   ASSERT_EQ(f.stipple("--picture ramp --seed 5 --iterations 0 300 ramp.svg").status, 0);
   EXPECT_EQ(f.read("ramp.svg"), readFile(fs::path(STIPPLE_TEST_DIR) / "picture_ramp_300.svg"));
   ASSERT_EQ(f.stipple("--picture sphere --seed 9 --iterations 1 200 sphere.svg").status, 0);
   EXPECT_EQ(f.read("sphere.svg"), readFile(fs::path(STIPPLE_TEST_DIR) / "picture_sphere_200.svg"));
+
+  const std::string plain = "--picture sphere --iterations 2 300 ";
+  ASSERT_EQ(f.stipple(plain + "plain.svg").status, 0);
+  EXPECT_NE(f.read("plain.svg").find(" width=\"600\" height=\"450\" "), std::string::npos);
+  for (const char* option : {"--gamma 3", "--invert", "--levels 40,200", "--rmax 5", "--no-overlap"}) {
+    SCOPED_TRACE(option);
+    ASSERT_EQ(f.stipple(std::string(option) + " " + plain + "other.svg").status, 0);
+    EXPECT_TRUE(f.read("other.svg") != f.read("plain.svg"));
+  }
+  ASSERT_EQ(f.stipple("--threads 1 " + plain + "one.svg").status, 0);
+  EXPECT_TRUE(f.read("one.svg") == f.read("plain.svg"));
+  ASSERT_EQ(f.stipple("--width 300 " + plain + "narrow.svg").status, 0);
+  EXPECT_NE(f.read("narrow.svg").find(" width=\"300\" height=\"225\" "), std::string::npos);
 }
 
 TEST(StippleProgram, HelpAndVersion) {
@@ -133,8 +147,8 @@ TEST(StippleProgram, UnreadableImagesExitWithStatusOneAndLeaveNothing) {
   f.write("huge.pgm", "P5 20000 20000 255\n");
   fs::create_directory(f.path("folder"));
   const std::pair<const char*, const char*> cases[] = {
-      {"missing.png", "brenvik-stipple: missing.png: cannot open the file\n"},
-      {"folder", "brenvik-stipple: folder: cannot read the file\n"},
+      {"missing.png", "brenvik-stipple: missing.png: No such file or directory\n"},
+      {"folder", "brenvik-stipple: folder: Is a directory\n"},
       {"broken.png", "brenvik-stipple: broken.png: truncated or corrupt PNG ("},
       {"huge.pgm", "brenvik-stipple: huge.pgm: too large (20000 x 20000 pixels; at most 100000000)\n"},
   };
@@ -149,14 +163,21 @@ TEST(StippleProgram, UnreadableImagesExitWithStatusOneAndLeaveNothing) {
   EXPECT_EQ(f.names(), (std::vector<std::string>{"broken.png", "dots.svg", "folder", "huge.pgm"}));
 }
 
-TEST(StippleProgram, AnUnwritableTargetExitsWithStatusOne) {
+TEST(StippleProgram, AnUnwritableTargetSaysWhyWithStatusOne) {
   Folder f("unwritable");
   f.write("picture.pgm", greyMap());
   fs::create_directory(f.path("dots.svg"));
-  const Outcome outcome = f.stipple("--iterations 1 picture.pgm 10 dots.svg");
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "brenvik-stipple: dots.svg: cannot create the file\n");
-  EXPECT_EQ(f.names(), (std::vector<std::string>{"dots.svg", "picture.pgm"}));
+  const std::pair<const char*, const char*> cases[] = {
+      {"dots.svg", "brenvik-stipple: dots.svg: Is a directory\n"},
+      {"no/such/folder/x.svg", "brenvik-stipple: no/such/folder/x.svg: No such file or directory\n"},
+  };
+  for (const auto& [target, message] : cases) {
+    SCOPED_TRACE(target);
+    const Outcome outcome = f.stipple("--iterations 1 picture.pgm 10 " + std::string(target));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, message);
+    EXPECT_EQ(f.names(), (std::vector<std::string>{"dots.svg", "picture.pgm"}));
+  }
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // The stippler itself: exact counts, the same dots whatever the thread count, and dots that render
 // their picture: tone, spacing and the share of dots per tone held to figures near the benchmark's.
 
-#include "stipple/dot_writer.hpp"
 #include "stipple/quality.hpp"
 #include "stipple/stippler.hpp"
 
@@ -71,11 +70,38 @@ TEST(Stippler, AWhitePictureStillGetsItsDots) {
 TEST(Stippler, SameBytesWhateverTheThreadCount) {
   const GreyImage image = landscape(90, 60);
   const Stippling one = stipple(image, 600, 1, 4);
-  const std::string expected = dotDocument(one.dots, one.width, one.height);
+  const std::string expected = dotDocument(one);
   for (unsigned threads : {2u, 3u, 8u}) {
     SCOPED_TRACE(threads);
     const Stippling many = stipple(image, 600, threads, 4);
-    EXPECT_EQ(dotDocument(many.dots, many.width, many.height), expected);
+    EXPECT_EQ(dotDocument(many), expected);
+  }
+}
+
+// A preview sees the dots after every step, in a frame that maps onto the output; the last step's dots
+// are where the finished dots stand.
+TEST(Stippler, ProgressSeesTheDotsAfterEveryStep) {
+  const GreyImage image = landscape(40, 30);
+  StippleSettings settings;
+  settings.count = 300;
+  settings.relax.iterations = 4;
+  settings.width = 80;
+  std::vector<int> done;
+  std::vector<Position> last;
+  double frameWidth = 0, frameHeight = 0;
+  const Stippling result = stippleImage(image, settings, [&](const StippleStep& step) {
+    done.push_back(step.done);
+    EXPECT_EQ(step.planned, 4);
+    last = step.dots;
+    frameWidth = step.frameWidth;
+    frameHeight = step.frameHeight;
+  });
+  EXPECT_EQ(done, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(result.iterationsDone, 4);
+  ASSERT_EQ(last.size(), result.dots.size());
+  for (std::size_t k = 0; k < last.size(); ++k) {
+    EXPECT_EQ(result.dots[k].x, std::clamp(last[k].x * (result.width / frameWidth), 0.0, result.width));
+    EXPECT_EQ(result.dots[k].y, std::clamp(last[k].y * (result.height / frameHeight), 0.0, result.height));
   }
 }
 

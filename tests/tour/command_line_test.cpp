@@ -11,7 +11,7 @@ ParsedCommandLine parse(std::vector<std::string_view> arguments) {
   return parseCommandLine(arguments);
 }
 
-TEST(CommandLine, DefaultTourFileReplacesTheExtension) {
+TEST(TourCommandLine, DefaultTourFileReplacesTheExtension) {
   struct Case {
     const char* dots;
     const char* tour;
@@ -22,7 +22,7 @@ TEST(CommandLine, DefaultTourFileReplacesTheExtension) {
   for (const Case& c : cases) EXPECT_EQ(defaultTourFile(c.dots), c.tour) << c.dots;
 }
 
-TEST(CommandLine, ReadsOptionsAndFiles) {
+TEST(TourCommandLine, ReadsOptionsAndFiles) {
   ParsedCommandLine p =
       parse({"--seconds", "12.5", "--seed=7", "dots.svg", "--iterations", "100", "out.cyc"});
   ASSERT_FALSE(p.usageError) << *p.usageError;
@@ -31,7 +31,7 @@ TEST(CommandLine, ReadsOptionsAndFiles) {
   EXPECT_EQ(p.line.tourFile, "out.cyc");
   EXPECT_EQ(p.line.solve.seconds, 12.5);
   EXPECT_EQ(p.line.solve.seed, 7u);
-  EXPECT_EQ(p.line.solve.iterations, 100);
+  EXPECT_EQ(p.line.solve.kicks, 100);
   EXPECT_FALSE(p.line.solve.quick);
   EXPECT_GE(p.line.solve.threads, 1);
 
@@ -50,11 +50,11 @@ TEST(CommandLine, ReadsOptionsAndFiles) {
 
   p = parse({"--", "-odd.svg"});
   EXPECT_EQ(p.line.dotsFile, "-odd.svg");
-  EXPECT_EQ(parse({"x", "--help"}).line.action, Action::help);
-  EXPECT_EQ(parse({"--version"}).line.action, Action::version);
+  EXPECT_EQ(parse({"x", "--help"}).askedFor, AskedFor::help);
+  EXPECT_EQ(parse({"--version"}).askedFor, AskedFor::version);
 }
 
-TEST(CommandLine, RejectsWhatMakesNoSense) {
+TEST(TourCommandLine, RejectsWhatMakesNoSense) {
   const std::vector<std::vector<std::string_view>> cases = {
       {},
       {"--seconds", "-1", "a.svg"},

@@ -166,9 +166,12 @@ TEST(ParallelSearch, PathsJoinIntoAShorterTourTheSameEveryRun) {
     plan.seed = seed;
     plan.kicks = 200;
     plan.kicksPerRound = 25;
-    std::size_t rounds = 0;
-    double change = improveInParts(points, lists, tour, plan, [&](double) { ++rounds; });
-    EXPECT_GT(rounds, 1u) << "the cuts never moved";
+    std::int64_t rounds = 0;
+    double change = improveInParts(points, lists, tour, plan, [&](const SearchState& state) {
+      rounds = state.rounds;
+      return true;
+    });
+    EXPECT_GT(rounds, 1) << "the cuts never moved";
     EXPECT_TRUE(isPermutation(tour.order, points.size()));
     EXPECT_LT(change, 0);
     EXPECT_NEAR(tourLength(points, Metric::euclidean, tour.order) - before, change, 1e-6 * before);

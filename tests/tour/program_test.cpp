@@ -48,7 +48,7 @@ std::string dotFile(int n) {
   return text + "</svg>\n";
 }
 
-TEST(Program, WritesTheTourBesideTheDots) {
+TEST(TourProgram, WritesTheTourBesideTheDots) {
   Folder f("WritesTheTourBesideTheDots");
   f.write("pic.svg", dotFile(300));
   Outcome r = run(f, "--iterations 200 pic.svg");
@@ -62,7 +62,7 @@ TEST(Program, WritesTheTourBesideTheDots) {
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
-TEST(Program, SameSeedAndIterationsGiveTheSameFile) {
+TEST(TourProgram, SameSeedAndIterationsGiveTheSameFile) {
   Folder f("SameSeedAndIterationsGiveTheSameFile");
   f.write("pic.svg", dotFile(400));
   ASSERT_EQ(run(f, "--iterations 500 --seed 3 pic.svg a.cyc").status, 0);
@@ -70,7 +70,7 @@ TEST(Program, SameSeedAndIterationsGiveTheSameFile) {
   EXPECT_EQ(f.read("a.cyc"), f.read("b.cyc"));
 }
 
-TEST(Program, ChecksATour) {
+TEST(TourProgram, ChecksATour) {
   Folder f("ChecksATour");
   f.write("pic.svg", dotFile(5));
   f.write("good.cyc", "0\n1\n2\n3\n4\n");
@@ -88,7 +88,7 @@ TEST(Program, ChecksATour) {
   EXPECT_EQ(bad.out, "bad.cyc: not a tour of the 5 dots: dot 3 appears twice\n");
 }
 
-TEST(Program, ReadsTsplibInstances) {
+TEST(TourProgram, ReadsTsplibInstances) {
   Folder f("ReadsTsplibInstances");
   f.write("six.tsp", "NAME : six\nTYPE : TSP\nDIMENSION : 6\nEDGE_WEIGHT_TYPE : EUC_2D\nNODE_COORD_SECTION\n"
                      "1 0 0\n2 10 0\n3 20 0\n4 20 10\n5 10 10\n6 0 10\nEOF\n");
@@ -98,7 +98,7 @@ TEST(Program, ReadsTsplibInstances) {
   EXPECT_TRUE(isPermutation(f.read("six.cyc"), 6));
 }
 
-TEST(Program, EmptyDotFileGivesAnEmptyTour) {
+TEST(TourProgram, EmptyDotFileGivesAnEmptyTour) {
   Folder f("EmptyDotFileGivesAnEmptyTour");
   f.write("none.svg", "<svg>\n</svg>\n");
   Outcome r = run(f, "none.svg");
@@ -107,7 +107,7 @@ TEST(Program, EmptyDotFileGivesAnEmptyTour) {
   EXPECT_TRUE(fs::exists(f.path("none.cyc")));
 }
 
-TEST(Program, FailuresSayWhyOnOneLine) {
+TEST(TourProgram, FailuresSayWhyOnOneLine) {
   Folder f("FailuresSayWhyOnOneLine");
   f.write("nomatch.svg", "<circle cx=\"1\" cy=\"2\"/>\n");
   f.write("geo.tsp", "EDGE_WEIGHT_TYPE: GEO\nNODE_COORD_SECTION\n1 0 0\n");
@@ -159,7 +159,7 @@ TEST(Program, FailuresSayWhyOnOneLine) {
   EXPECT_FALSE(fs::exists(f.path("nomatch.cyc")));
 }
 
-TEST(Program, HelpAndVersionGoToStandardOutput) {
+TEST(TourProgram, HelpAndVersionGoToStandardOutput) {
   Folder f("HelpAndVersionGoToStandardOutput");
   Outcome help = run(f, "--help");
   EXPECT_EQ(help.status, 0);
@@ -171,7 +171,7 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
 
 // The dot file is a FIFO that holds the run open; an interrupt ends it by its signal, and the
 // earlier tour file of the name stays as it was, with no temporary file beside it.
-TEST(Program, InterruptsLeaveTheEarlierTour) {
+TEST(TourProgram, InterruptsLeaveTheEarlierTour) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     Folder f("InterruptsLeaveTheEarlierTour");

@@ -6,17 +6,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
+#include <thread>
 
 namespace brenvik {
 namespace {
 
-std::vector<std::int32_t> solve(const std::vector<Point>& points, std::int64_t iterations,
+SolveCommand goOn(const SolveReport&) {
+  return SolveCommand::proceed;
+}
+
+std::vector<std::int32_t> solve(const std::vector<Point>& points, std::int64_t kicks,
                                 std::uint64_t seed = 1) {
   SolveOptions options;
-  options.iterations = iterations;
+  options.kicks = kicks;
   options.seed = seed;
-  return solveTour(points, options, [](std::string_view, double) {}).order;
+  return solveTour(points, options, goOn).order;
 }
 
 std::vector<Point> randomPoints(std::size_t n, std::uint64_t seed, double side) {
@@ -122,9 +128,9 @@ TEST(Solver, RandomSetsAreUncrossedAndShort) {
     for (bool quick : {true, false}) {
       SolveOptions options;
       options.quick = quick;
-      options.iterations = 1000;
+      options.kicks = 1000;
       options.seed = seed;
-      std::vector<std::int32_t> order = solveTour(points, options, [](std::string_view, double) {}).order;
+      std::vector<std::int32_t> order = solveTour(points, options, goOn).order;
       ASSERT_TRUE(isUncrossedTour(points, order)) << "seed " << seed;
       // Random uniform points: the shortest tour is close to 0.7124 sqrt(n A) plus a boundary term.
       double bound = 0.7124 * std::sqrt(1000.0 * 1000 * 1000) * (1 + 0.33 / std::sqrt(1000.0));
@@ -143,8 +149,118 @@ TEST(Solver, ImprovementShortensTheTour) {
   std::vector<Point> points = randomPoints(600, 31, 500);
   SolveOptions quick;
   quick.quick = true;
-  double quickLength = length(points, solveTour(points, quick, [](std::string_view, double) {}).order);
+  double quickLength = length(points, solveTour(points, quick, goOn).order);
   EXPECT_LT(length(points, solve(points, 1500)), quickLength);
+}
+
+// What a watch saw of one solve.
+struct Watched {
+  std::vector<SolveStage> stages; // each stage once, in the order first reported
+  std::size_t reports = 0;
+  std::size_t badTours = 0;    // copies that were not a permutation of the points
+  std::size_t wrongThread = 0; // reports from a thread other than the caller's
+  Solution solution;
+};
+
+Watched watchSolve(const std::vector<Point>& points, const SolveOptions& options,
+                   const std::function<SolveCommand(const SolveReport&)>& decide) {
+  Watched w;
+  std::thread::id caller = std::this_thread::get_id();
+  std::vector<std::int32_t> copy;
+  w.solution = solveTour(points, options, [&](const SolveReport& report) {
+    ++w.reports;
+    if (std::this_thread::get_id() != caller) ++w.wrongThread;
+    if (w.stages.empty() || w.stages.back() != report.stage) w.stages.push_back(report.stage);
+    report.copyTour(copy);
+    bool hasTour = report.stage != SolveStage::neighbours && report.stage != SolveStage::construction;
+    if (hasTour && !isPermutation(copy, points.size())) ++w.badTours;
+    // With several threads the copy may be up to one round behind the length, never ahead of it.
+    double behind = length(points, copy) - report.length;
+    if (hasTour &&
+        (behind < -1e-6 * report.length || (options.threads == 1 && behind > 1e-6 * report.length)))
+      ++w.badTours;
+    return decide(report);
+  });
+  return w;
+}
+
+TEST(Solver, WatchSeesEveryStageAndTheCurrentTour) {
+  std::vector<Point> points = randomPoints(4000, 41, 1000);
+  points.insert(points.end(), points.begin(), points.begin() + 50); // copies come back in the copies
+  for (std::int32_t threads : {1, 2}) {
+    SolveOptions options;
+    options.kicks = 3000;
+    options.threads = threads;
+    Watched w = watchSolve(points, options, goOn);
+    const std::vector<SolveStage> all = {SolveStage::neighbours, SolveStage::construction,
+                                         SolveStage::localSearch, SolveStage::kicks, SolveStage::uncrossing};
+    EXPECT_EQ(w.stages, all) << "threads " << threads;
+    EXPECT_GT(w.reports, all.size()) << "threads " << threads;
+    EXPECT_EQ(w.badTours, 0u) << "threads " << threads;
+    EXPECT_EQ(w.wrongThread, 0u) << "threads " << threads;
+    EXPECT_TRUE(isUncrossedTour(points, w.solution.order)) << "threads " << threads;
+  }
+}
+
+TEST(Solver, FinishEndsTheKicksWithAnUncrossedTourAndAbandonReturnsNone) {
+  std::vector<Point> points = randomPoints(4000, 42, 1000);
+  for (std::int32_t threads : {1, 2}) {
+    SolveOptions options;
+    options.seconds = 1e6;
+    options.threads = threads;
+    Watched finished = watchSolve(points, options, [](const SolveReport& report) {
+      return report.stage == SolveStage::kicks && report.kicks > 0 ? SolveCommand::finish
+                                                                   : SolveCommand::proceed;
+    });
+    EXPECT_FALSE(finished.solution.abandoned);
+    EXPECT_TRUE(isUncrossedTour(points, finished.solution.order)) << "threads " << threads;
+    EXPECT_EQ(finished.stages.back(), SolveStage::uncrossing);
+
+    for (SolveStage stage : {SolveStage::neighbours, SolveStage::localSearch, SolveStage::kicks}) {
+      Watched abandoned = watchSolve(points, options, [stage](const SolveReport& report) {
+        return report.stage == stage ? SolveCommand::abandon : SolveCommand::proceed;
+      });
+      EXPECT_TRUE(abandoned.solution.abandoned) << stageName(stage);
+      EXPECT_TRUE(abandoned.solution.order.empty()) << stageName(stage);
+      EXPECT_EQ(abandoned.stages.back(), stage);
+    }
+  }
+}
+
+TEST(Solver, StartTourIsKeptWhenShortestAndImprovedWhenPoor) {
+  std::vector<Point> grid;
+  std::vector<std::int32_t> boustrophedon; // row by row, back along the first column: the shortest
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) grid.push_back({double(x), double(y)});
+  boustrophedon.push_back(0);
+  for (int y = 0; y < 12; ++y)
+    for (int k = 1; k < 12; ++k) boustrophedon.push_back(y * 12 + (y % 2 == 0 ? k : 12 - k));
+  for (int y = 11; y > 0; --y) boustrophedon.push_back(y * 12);
+  ASSERT_TRUE(isPermutation(boustrophedon, grid.size()));
+  ASSERT_NEAR(length(grid, boustrophedon), 144, 1e-9);
+  for (bool quick : {true, false}) {
+    SolveOptions options;
+    options.quick = quick;
+    options.kicks = 500;
+    options.start = boustrophedon;
+    EXPECT_NEAR(length(grid, solveTour(grid, options, goOn).order), 144, 1e-9) << quick;
+  }
+
+  std::vector<Point> points = randomPoints(2000, 43, 1000);
+  std::vector<std::int32_t> poor(points.size());
+  std::iota(poor.begin(), poor.end(), 0);
+  SolveOptions options;
+  options.quick = true;
+  options.start = poor;
+  Solution improved = solveTour(points, options, goOn);
+  ASSERT_TRUE(isUncrossedTour(points, improved.order));
+  EXPECT_LT(length(points, improved.order), 0.3 * length(points, poor));
+  // Dots in one place may be visited apart in the start; they come out together.
+  points.insert(points.end(), points.begin(), points.begin() + 100);
+  poor.resize(points.size());
+  std::iota(poor.begin(), poor.end(), 0);
+  options.start = poor;
+  EXPECT_TRUE(isUncrossedTour(points, solveTour(points, options, goOn).order));
 }
 
 } // namespace

@@ -23,9 +23,9 @@ TEST(TourCheck, ReadsAsBrenvikDrawsAndAcceptsOnlyAPermutation) {
       {"0\r\n1\r\n2\r\n", 3, TourVerdict::permutation, ""},
       {"0 \n 1\n+2\t\n", 3, TourVerdict::permutation, ""},
       {"1\n\n2\n", 3, TourVerdict::permutation, ""}, // an empty line is dot 0
-      {std::string(126, ' ') + "1\n0\n", 2, TourVerdict::notATour, "3 lines for 2 dots"},
-      {"0\n1\n", 3, TourVerdict::notATour, "2 lines for 3 dots"},
-      {"3\n0\n1\n2\n", 3, TourVerdict::notATour, "4 lines for 3 dots"},
+      {std::string(126, ' ') + "1\n0\n", 2, TourVerdict::notATour, "3 entries for 2 dots"},
+      {"0\n1\n", 3, TourVerdict::notATour, "2 entries for 3 dots"},
+      {"3\n0\n1\n2\n", 3, TourVerdict::notATour, "4 entries for 3 dots"},
       {"0\n1\n3\n", 3, TourVerdict::notATour, "line 3 names no dot"},
       {"0\n-1\n2\n", 3, TourVerdict::notATour, "line 2 names no dot"},
       {"0\n1\n1\n", 3, TourVerdict::notATour, "dot 1 appears twice"},
