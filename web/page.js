@@ -239,8 +239,9 @@ const handlers = {
       progressLine.textContent = 'Tour: building a first one…';
     }
   },
-  'dots-step'({ done, planned }) {
+  'dots-step'({ dots, done, planned }) {
     progressLine.textContent = `Dots: relaxation step ${done} of ${planned}`;
+    schedulePaint(dotsPainter(run.width, run.height, dots, dots.length / 3));
   },
   dots({ dots, count, file }) {
     run.dots = dots;
@@ -248,8 +249,10 @@ const handlers = {
     run.files['dots.svg'] = file;
     schedulePaint(dotsPainter(run.width, run.height, dots, count));
   },
-  'tour-step'({ stage, length }) {
-    progressLine.textContent = `Tour: ${stage}, length ${length.toFixed(3)}`;
+  'tour-step'({ stage, length, secondsLeft, order }) {
+    const left = secondsLeft > 0 ? `, ${Math.ceil(secondsLeft)} s left` : '';
+    progressLine.textContent = `Tour: ${stage}${length > 0 ? `, length ${length.toFixed(3)}` : ''}${left}`;
+    if (order) schedulePaint(drawingPainter(run.width, run.height, run.dots, order, 'line'));
   },
   tour({ order, crossings, file }) {
     run.order = order;
@@ -330,7 +333,7 @@ function paintShown() {
 // picture, in device pixels. Returns the context, scaled to the picture's units.
 function prepareCanvas(width, height) {
   const frame = $('preview-frame');
-  const most = Math.max(200, window.innerHeight * 0.8);
+  const most = Math.max(200, window.innerHeight * 0.7);
   const cssWidth = Math.min(frame.clientWidth, (most * width) / height);
   const cssHeight = (cssWidth * height) / width;
   const ratio = window.devicePixelRatio || 1;
@@ -394,7 +397,7 @@ function* drawingPainter(width, height, dots, order, style) {
         context.lineTo(ax - nx * ar, ay - ny * ar);
         context.closePath();
         context.moveTo(ax + ar, ay);
-        context.arc(ax, ay, ar, 0, 2 * Math.PI);
+        context.arc(ax, ay, ar, 0, 2 * Math.PI, true); // turning as the bands do: the fill is their union
       }
       context.fill();
       if (performance.now() > deadline) deadline = yield;

@@ -8,19 +8,18 @@ importScripts('brenvik.js');
 const MOST_PIXELS = 100000000;
 // Rows of a photograph are handed to brenvik.wasm in bands of about this many pixels.
 const BAND_PIXELS = 1 << 22;
-// The tour is shown at most this often while it improves.
-const TOUR_PREVIEW_MS = 400;
 
 // Results by the number brenvik.wasm keeps them under (web/worker_calls.cpp).
 const RESULTS = { 'dots.svg': 0, 'tour.cyc': 1, 'tsp_art.svg': 2, 'plot.svg': 3 };
 
 class RunFailure extends Error {}
 
-let onStippleStep = () => {};
-let onTourStage = () => {};
+// brenvik.wasm's reports during a call go to whichever run is going on.
+let onDots = () => {};
+let onTour = () => {};
 const loading = createBrenvik({
-  onStippleStep: (done, planned) => onStippleStep(done, planned),
-  onTourStage: (stage, length) => onTourStage(stage, length),
+  onDots: (dots, done, planned) => onDots(dots, done, planned),
+  onTour: (stage, length, secondsLeft, order) => onTour(stage, length, secondsLeft, order),
 });
 
 function post(message, transfer) {
@@ -167,11 +166,9 @@ async function draw({ photograph, settings }) {
   const from = performance.now();
   const image = await readPhotograph(brenvik, photograph);
   timings.photograph = (performance.now() - from) / 1000;
-  const drawingWidth = image.width;
-  const drawingHeight = (image.width * image.height) / image.width;
 
-  post({ type: 'stage', stage: 'dots', width: drawingWidth, height: drawingHeight });
-  onStippleStep = (done, planned) => post({ type: 'dots-step', done, planned });
+  post({ type: 'stage', stage: 'dots', width: image.width, height: image.height });
+  onDots = (dots, done, planned) => post({ type: 'dots-step', dots, done, planned }, [dots.buffer]);
   const seed = BigInt(settings.seed);
   const count = timed('dots', () =>
     brenvik._stipple(
@@ -184,19 +181,11 @@ async function draw({ photograph, settings }) {
   );
   if (count < 0) throw new RunFailure('The dots could not be read back.');
   const dots = dotPreview(brenvik, count);
-  post(
-    { type: 'dots', dots, count, file: resultBlob(brenvik, 'dots.svg', 'image/svg+xml'), width: drawingWidth, height: drawingHeight },
-    [dots.buffer],
-  );
+  post({ type: 'dots', dots, count, file: resultBlob(brenvik, 'dots.svg', 'image/svg+xml') }, [dots.buffer]);
 
   post({ type: 'stage', stage: 'tour', seconds: settings.seconds });
-  let lastShown = 0;
-  onTourStage = (stage, length) => {
-    const now = performance.now();
-    if (now - lastShown < TOUR_PREVIEW_MS) return;
-    lastShown = now;
-    post({ type: 'tour-step', stage, length });
-  };
+  onTour = (stage, length, secondsLeft, order) =>
+    post({ type: 'tour-step', stage, length, secondsLeft, order }, order ? [order.buffer] : []);
   const crossings = timed('tour', () => brenvik._solve(0, settings.seconds));
   const order = tourOrder(brenvik, count);
   post({ type: 'tour', order, crossings, file: resultBlob(brenvik, 'tour.cyc', 'text/plain') }, [order.buffer]);

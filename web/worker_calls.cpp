@@ -4,32 +4,35 @@
 
 #include "dots/dot_scanner.hpp"
 #include "dots/position_table.hpp"
-#include "format/decimal_text.hpp"
-#include "platform/output_buffer.hpp"
 #include "platform/piece_reader.hpp"
-#include "stipple/dot_writer.hpp"
 #include "stipple/grey_image.hpp"
 #include "stipple/stippler.hpp"
 #include "tour/solver.hpp"
+#include "tour/tour_writer.hpp"
 
 #include <emscripten/emscripten.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Told the worker through the page's JavaScript (web/reports.js).
+// Told to the worker through web/reports.js. Dots come as x, y and r, three floats each, in the dot
+// file's units; a tour as dot indices in visiting order (none between the previews).
 extern "C" {
-void reportStippleStep(int done, int planned);
-void reportTourStage(const char* stage, std::size_t stageSize, double length);
+void reportDots(const float* dots, std::size_t count, int done, int planned);
+void reportTour(const char* stage, std::size_t stageSize, double length, double secondsLeft,
+                const std::int32_t* order, std::size_t count);
 }
 
 namespace brenvik {
 
 namespace {
+
+// The tour is shown this often while it improves: more than twice a second, and seldom enough that
+// copying it out costs the work little.
+constexpr double TOUR_PREVIEW_SECONDS = 0.4;
 
 // The results a page can download, by the number the worker asks for them with.
 enum Result : int { dotFile = 0, tourFile = 1, drawingFile = 2, plotFile = 3, resultCount = 4 };
@@ -73,16 +76,16 @@ int readPoints(std::string_view dotText) {
   return table.count;
 }
 
-std::string tourText(const std::vector<std::int32_t>& order) {
-  std::string text;
-  OutputBuffer out;
-  openCapturedOutput(out, text);
-  for (std::int32_t v : order) {
-    putInteger(out, v);
-    putChar(out, '\n');
+// The dots after a relaxation step, moved from the stippler's frame into the dot file's units.
+void showStippleStep(const StippleStep& step, double width, double height) {
+  const double sx = width / step.frameWidth, sy = height / step.frameHeight;
+  session.preview.resize(3 * step.dots.size());
+  for (std::size_t i = 0; i < step.dots.size(); ++i) {
+    session.preview[3 * i] = static_cast<float>(step.dots[i].x * sx);
+    session.preview[3 * i + 1] = static_cast<float>(step.dots[i].y * sy);
+    session.preview[3 * i + 2] = 0.0f;
   }
-  flushOutput(out);
-  return text;
+  reportDots(session.preview.data(), step.dots.size(), step.done, step.planned);
 }
 
 } // namespace
@@ -118,22 +121,22 @@ EMSCRIPTEN_KEEPALIVE void addImageRows(std::int32_t firstRow, std::int32_t rows)
     session.image.lightness[start + p] = lightnessOfRgba(session.input.data() + 4 * p);
 }
 
-// Stipples the photograph as brenvik-stipple does with the same options and one thread; the dot file's
-// bytes are those brenvik-stipple writes. Returns the number of dots.
+// Stipples the photograph as brenvik-stipple does with the same options; the dot file's bytes are
+// those brenvik-stipple writes. Returns the number of dots.
 EMSCRIPTEN_KEEPALIVE int stipple(std::int32_t count, double gamma, int invert, std::uint32_t seedHigh,
                                  std::uint32_t seedLow) {
   StippleSettings settings;
   settings.count = static_cast<std::size_t>(count);
   settings.tone.gamma = gamma;
   settings.tone.invert = invert != 0;
-  settings.relax.iterations = DEFAULT_ITERATIONS;
-  settings.relax.threads = 1;
   settings.relax.seed = std::uint64_t{seedHigh} << 32 | seedLow;
-  const Stippling stippling =
-      stippleImage(session.image, settings, [](int done, int planned) { reportStippleStep(done, planned); });
+  const double width = session.image.width;
+  const double height = width * session.image.height / session.image.width;
+  const Stippling stippling = stippleImage(
+      session.image, settings, [&](const StippleStep& step) { showStippleStep(step, width, height); });
   session.image = GreyImage{};
   clearFrom(dotFile);
-  session.results[dotFile] = dotDocument(stippling.dots, stippling.width, stippling.height);
+  session.results[dotFile] = dotDocument(stippling);
   return readPoints(session.results[dotFile]);
 }
 
@@ -146,14 +149,26 @@ EMSCRIPTEN_KEEPALIVE int readDotFile() {
 }
 
 // A tour through the session's dots as brenvik-tour makes it on one thread: `quick` for construction and
-// local search only, otherwise `seconds` of improvement. Returns the crossings left.
+// local search only, otherwise `seconds` of kicks. The page sees every stage as it starts and the tour
+// as it improves. Returns the crossings left.
 EMSCRIPTEN_KEEPALIVE int solve(int quick, double seconds) {
   SolveOptions options;
   options.quick = quick != 0;
   options.seconds = seconds;
   options.threads = 1;
-  Solution solution = solveTour(session.points, options, [](std::string_view stage, double length) {
-    reportTourStage(stage.data(), stage.size(), length);
+  SolveStage shownStage = SolveStage::uncrossing;
+  double shownAt = -TOUR_PREVIEW_SECONDS;
+  std::vector<std::int32_t> order;
+  Solution solution = solveTour(session.points, options, [&](const SolveReport& report) {
+    const bool newStage = report.stage != shownStage;
+    if (!newStage && report.seconds - shownAt < TOUR_PREVIEW_SECONDS) return SolveCommand::proceed;
+    shownStage = report.stage;
+    shownAt = report.seconds;
+    order.clear();
+    if (!newStage) report.copyTour(order);
+    const std::string_view stage = stageName(report.stage);
+    reportTour(stage.data(), stage.size(), report.length, report.secondsLeft, order.data(), order.size());
+    return SolveCommand::proceed;
   });
   session.order = std::move(solution.order);
   clearFrom(tourFile);
