@@ -260,7 +260,7 @@ const handlers = {
     run.files['tour.cyc'] = file;
     schedulePaint(drawingPainter(run.width, run.height, run.dots, order, 'line'));
   },
-  done({ seconds }) {
+  done({ seconds, timings }) {
     const { settings, files, width, height, dots, order, count } = run;
     publishResults(files);
     shown = { kind: 'drawing', width, height, dots, order, style: settings.style };
@@ -269,6 +269,9 @@ const handlers = {
       `Done in ${seconds.toFixed(1)} s: ${numberText(count)} dots, one closed line through them` +
         (run.crossings ? `, ${run.crossings} crossings left.` : ', no crossings.'),
     );
+    progressLine.textContent = Object.entries(timings)
+      .map(([step, taken]) => `${step} ${taken.toFixed(2)} s`)
+      .join(', ');
   },
   failed({ message, fatal }) {
     if (fatal) restartWorker();

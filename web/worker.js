@@ -151,51 +151,60 @@ function tourOrder(brenvik, count) {
 
 // ---- a run -------------------------------------------------------------------------------------------
 
-async function draw({ photograph, settings }) {
+// Each step posts what it made; the page shows it. Returns what the next step needs.
+const steps = {
+  async dots(brenvik, { photograph, dotFile, settings }) {
+    let count;
+    if (dotFile) {
+      // Dots from a dot file instead of a photograph (for measuring the tour alone).
+      const bytes = new Uint8Array(await dotFile.arrayBuffer());
+      brenvik.HEAPU8.set(bytes, brenvik._inputBuffer(bytes.length));
+      count = brenvik._readDotFile();
+      brenvik._inputBuffer(0);
+      if (count < 0) throw new RunFailure(`${dotFile.name || 'The dot file'} is not a dot file brenvik reads.`);
+    } else {
+      post({ type: 'stage', stage: 'photograph' });
+      const image = await readPhotograph(brenvik, photograph);
+      post({ type: 'stage', stage: 'dots', width: image.width, height: image.height });
+      onDots = (dots, done, planned) => post({ type: 'dots-step', dots, done, planned }, [dots.buffer]);
+      const seed = BigInt(settings.seed);
+      count = brenvik._stipple(
+        settings.dots,
+        settings.gamma,
+        settings.invert ? 1 : 0,
+        Number(seed >> 32n),
+        Number(seed & 0xffffffffn),
+      );
+    }
+    const dots = dotPreview(brenvik, count);
+    post({ type: 'dots', dots, count, file: resultBlob(brenvik, 'dots.svg', 'image/svg+xml') }, [dots.buffer]);
+    return count;
+  },
+
+  tour(brenvik, { settings }, count) {
+    post({ type: 'stage', stage: 'tour', seconds: settings.seconds });
+    onTour = (stage, length, secondsLeft, order) =>
+      post({ type: 'tour-step', stage, length, secondsLeft, order }, order ? [order.buffer] : []);
+    const crossings = brenvik._solve(settings.quick ? 1 : 0, settings.seconds);
+    const order = tourOrder(brenvik, count);
+    post({ type: 'tour', order, crossings, file: resultBlob(brenvik, 'tour.cyc', 'text/plain') }, [order.buffer]);
+  },
+};
+
+// Photograph (or dot file) to dots, tour and drawing, or to the step `settings.until` names. The page
+// learns how long each step took, and how large brenvik.wasm's memory grew.
+async function draw(request) {
   const brenvik = await loading;
   const started = performance.now();
   const timings = {};
-  const timed = (stage, work) => {
+  let made;
+  for (const [name, step] of Object.entries(steps)) {
     const from = performance.now();
-    const result = work();
-    timings[stage] = (performance.now() - from) / 1000;
-    return result;
-  };
-
-  post({ type: 'stage', stage: 'photograph' });
-  const from = performance.now();
-  const image = await readPhotograph(brenvik, photograph);
-  timings.photograph = (performance.now() - from) / 1000;
-
-  post({ type: 'stage', stage: 'dots', width: image.width, height: image.height });
-  onDots = (dots, done, planned) => post({ type: 'dots-step', dots, done, planned }, [dots.buffer]);
-  const seed = BigInt(settings.seed);
-  const count = timed('dots', () =>
-    brenvik._stipple(
-      settings.dots,
-      settings.gamma,
-      settings.invert ? 1 : 0,
-      Number(seed >> 32n),
-      Number(seed & 0xffffffffn),
-    ),
-  );
-  if (count < 0) throw new RunFailure('The dots could not be read back.');
-  const dots = dotPreview(brenvik, count);
-  post({ type: 'dots', dots, count, file: resultBlob(brenvik, 'dots.svg', 'image/svg+xml') }, [dots.buffer]);
-
-  post({ type: 'stage', stage: 'tour', seconds: settings.seconds });
-  onTour = (stage, length, secondsLeft, order) =>
-    post({ type: 'tour-step', stage, length, secondsLeft, order }, order ? [order.buffer] : []);
-  const crossings = timed('tour', () => brenvik._solve(0, settings.seconds));
-  const order = tourOrder(brenvik, count);
-  post({ type: 'tour', order, crossings, file: resultBlob(brenvik, 'tour.cyc', 'text/plain') }, [order.buffer]);
-
-  post({
-    type: 'done',
-    seconds: (performance.now() - started) / 1000,
-    timings,
-    memory: brenvik.HEAPU8.length,
-  });
+    made = await step(brenvik, request, made);
+    timings[name] = (performance.now() - from) / 1000;
+    if (request.settings.until === name) break;
+  }
+  post({ type: 'done', seconds: (performance.now() - started) / 1000, timings, memory: brenvik.HEAPU8.length });
 }
 
 self.onmessage = async ({ data }) => {

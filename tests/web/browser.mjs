@@ -7,7 +7,7 @@ import { join } from 'node:path';
 
 export const CHROMIUM = process.env.BRENVIK_CHROMIUM || '/usr/bin/chromium';
 
-// Resolves to { browser, close() }; the profile folder goes with it.
+// Resolves to { context, profile, close() }; the profile folder goes with it.
 export async function launchBrowser() {
   const profile = await mkdtemp(join(tmpdir(), 'brenvik-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -27,6 +27,7 @@ export async function launchBrowser() {
   });
   return {
     context,
+    profile,
     close: async () => {
       await context.close();
       await rm(profile, { recursive: true, force: true });

@@ -1,10 +1,12 @@
 // Prints brenvik's number text for a fixed table of hard cases and many seeded random ones: "%.3f",
-// "%7.3f" and "%d" of doubles and integers, and decimal text read back to a double. Built natively and
+// "%7.3f" and "%d" of doubles and integers, decimal text read back to a double, and whole-text numbers
+// as the command lines read them. Built natively and
 // for WebAssembly, the two outputs must be the same bytes (tests/web/number_text.test.mjs compares them):
 // the two builds take different library routes for the rare values beyond the fast paths.
 
 #include "format/decimal_reader.hpp"
 #include "format/decimal_text.hpp"
+#include "format/whole_text.hpp"
 #include "math/random.hpp"
 
 #include <cstdint>
@@ -43,6 +45,20 @@ void putReading(const std::string& text) {
   output += text;
   output += " -> ";
   putHex(bits);
+  output += '\n';
+}
+
+void putWholeText(const std::string& text) {
+  double value = 0;
+  output += text;
+  if (parseWholeText(text, value)) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    output += " = ";
+    putHex(bits);
+  } else {
+    output += " refused";
+  }
   output += '\n';
 }
 
@@ -130,6 +146,56 @@ int main() {
   for (int i = 0; i < 20000; ++i) {
     const std::size_t length = 1 + nextBits(random) % (i % 4 == 0 ? 199 : 30);
     putReading(digitsText(random, length, nextBits(random) % 4 != 0));
+  }
+
+  const std::string HARD_WHOLE[] = {"",
+                                    "0",
+                                    "-0",
+                                    "+1",
+                                    " 1",
+                                    "1 ",
+                                    "1e",
+                                    "1e5",
+                                    "1E+5",
+                                    "1e-400",
+                                    "1e400",
+                                    "-1e400",
+                                    "0x10",
+                                    "-0x10",
+                                    "inf",
+                                    "-inf",
+                                    "Infinity",
+                                    "INF",
+                                    "nan",
+                                    "-nan",
+                                    "nan(7)",
+                                    "--1",
+                                    "-+1",
+                                    ".5",
+                                    "5.",
+                                    ".",
+                                    "-.",
+                                    "0.1e-307",
+                                    "4.9e-324",
+                                    "2e-324",
+                                    "1.7976931348623157e308",
+                                    "1.7976931348623159e308"};
+  for (const std::string& text : HARD_WHOLE) putWholeText(text);
+  constexpr char ALPHABET[] = "0123456789.eE+-xXinfatyINF( )";
+  for (int i = 0; i < 4000; ++i) {
+    std::string text;
+    for (std::uint64_t length = nextBits(random) % 9; length > 0; --length)
+      text += ALPHABET[nextBits(random) % (sizeof ALPHABET - 1)];
+    putWholeText(text);
+  }
+  for (int i = 0; i < 4000; ++i) {
+    // Numbers as people type them: a sign, digits, a point, an exponent.
+    std::string text = nextBits(random) % 4 == 0 ? "-" : "";
+    const std::size_t length = 1 + nextBits(random) % 20;
+    text += digitsText(random, length, nextBits(random) % 2 == 0);
+    if (nextBits(random) % 3 == 0)
+      text += "e" + std::to_string(static_cast<int>(nextBits(random) % 700) - 350);
+    putWholeText(text);
   }
 
   std::fwrite(output.data(), 1, output.size(), stdout);
