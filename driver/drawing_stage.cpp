@@ -3,8 +3,8 @@
 #include "drawing/ribbons.hpp"
 #include "drawing/svg_writer.hpp"
 #include "driver/console_text.hpp"
+#include "driver/run_files.hpp"
 #include "platform/piece_reader.hpp"
-#include "platform/replacement_file.hpp"
 
 #include <optional>
 
@@ -29,14 +29,13 @@ RunEnd endOfTourRead(TourRead read, const TourOrder& tour) {
 RunEnd generateDrawing(Run& run) {
   sayDrawingHeading(run.console);
   PieceReader tourFile;
-  const bool opened = openPieceFile(tourFile, run.tourFileName.c_str());
+  const bool opened = openRunInput(run, RunInput::tour, tourFile);
   sayFileName(run.console, run.tourFileName);
   if (!opened) return {Ending::tourFileNotValid};
 
-  ReplacementFile document;
-  if (!createReplacement(document, DOCUMENT_NAME)) return {Ending::svgProblem};
-  OutputBuffer out;
-  openOutput(out, document.fd);
+  RunDocument document;
+  if (!createRunDocument(run, document)) return {Ending::svgProblem};
+  OutputBuffer& out = document.out;
 
   std::optional<CanvasSize> canvas = canvasSize(run.table.extent);
   if (!canvas) return {Ending::canvasTooLarge};
@@ -55,7 +54,7 @@ RunEnd generateDrawing(Run& run) {
     writeConstantPath(out, tour, run.table);
   writeGroupEnd(out);
   writeDocumentFooter(out);
-  if (!flushOutput(out) || !commitReplacement(document)) return {Ending::svgProblem};
+  if (!commitRunDocument(run, document)) return {Ending::svgProblem};
   return {Ending::success};
 }
 

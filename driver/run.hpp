@@ -1,22 +1,32 @@
 #pragma once
 // One run of brenvik as `main` hands it through the stages: what the command line asked for, the dot
 // table and the console. Nothing of a run lives anywhere else, so that runs can be made in-process
-// (tests, fuzzers) one after another.
+// (tests, fuzzers, the conversion on memory) one after another.
 
 #include "dots/position_table.hpp"
 #include "platform/output_buffer.hpp"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace brenvik {
 
+// A run's files in memory instead of on disk (driver/memory_conversion): the two inputs' bytes, and the
+// document the drawing stage writes.
+struct MemoryFiles {
+  std::string_view dots;
+  std::string_view tour;
+  std::string document;
+};
+
 struct Run {
-  bool variableWidth = false; // set only by a third argument of exactly "+w"
-  std::string dotFileName;    // first argument, whole
-  std::string tourFileName;   // second argument, whole
-  PositionTable table;        // allocated by runConversion, released when the run closes
-  OutputBuffer console;       // opened by the caller; flushed only when the run ends
+  bool variableWidth = false;    // set only by a third argument of exactly "+w"
+  std::string dotFileName;       // first argument, whole
+  std::string tourFileName;      // second argument, whole
+  PositionTable table;           // allocated by runConversion, released when the run closes
+  OutputBuffer console;          // opened by the caller; flushed only when the run ends
+  MemoryFiles* memory = nullptr; // set: the files are these bytes, and the names are only shown
 };
 
 // How a run ended, or, from a stage, whether the run goes on (`success`). The driver words each one on

@@ -3,6 +3,7 @@
 #include "dots/dot_scanner.hpp"
 #include "driver/console_text.hpp"
 #include "driver/drawing_stage.hpp"
+#include "driver/run_files.hpp"
 #include "platform/console.hpp"
 #include "platform/piece_reader.hpp"
 #include "platform/process_end.hpp"
@@ -34,7 +35,7 @@ RunEnd readDots(Run& run) {
   OutputBuffer& console = run.console;
   sayDotsHeading(console);
   PieceReader dotFile;
-  const bool opened = openPieceFile(dotFile, run.dotFileName.c_str());
+  const bool opened = openRunInput(run, RunInput::dots, dotFile);
   sayFileName(console, run.dotFileName);
   if (!opened) return {Ending::dotFileNotValid};
   return endOfDotScan(scanDots(

@@ -1,8 +1,10 @@
 // Whole runs in-process on an arbitrary pair of files, in either style. The input is a flag byte (bit 0:
 // ribbons; bit 1: an earlier drawing lies in the directory), then the dot file, then "@@@@" and the
 // tour file. A successful run must leave exactly one new, well-formed drawing and no other file; a
-// failed run must leave the directory as it was; every run ends with one of the program's messages.
+// failed run must leave the directory as it was; every run ends with one of the program's messages; and
+// the conversion on memory of the same bytes says and draws exactly what the run on files did.
 
+#include "driver/memory_conversion.hpp"
 #include "driver/run_sequence.hpp"
 
 #include <cmath>
@@ -261,10 +263,16 @@ void checkRun(const std::uint8_t* data, std::size_t size) {
   expect(consoleText.size() > closing.size() && consoleText.ends_with(closing),
          "the console does not end with the run's closing lines");
 
+  const Conversion inMemory = convertInMemory({dots, tour, ribbons, "dots.svg", "tour.cyc"});
+  expect(inMemory.end.ending == end.ending && inMemory.status == exitStatus(end.ending),
+         "the conversion on memory ends otherwise");
+  expect(inMemory.console == consoleText, "the conversion on memory says otherwise");
+
   Files after = directoryContents();
   if (exitStatus(end.ending) == exitSuccess) {
     auto drawing = after.find("tsp_art.svg");
     expect(drawing != after.end(), "success without a drawing");
+    expect(inMemory.document == drawing->second, "the conversion on memory draws otherwise");
     checkDrawing(drawing->second, positionsRead(consoleText), ribbons);
     after.erase(drawing);
     Files inputs = before;
@@ -272,6 +280,7 @@ void checkRun(const std::uint8_t* data, std::size_t size) {
     expect(after == inputs, "a successful run leaves a stray file or changes an input");
   } else {
     expect(exitStatus(end.ending) == exitFailure, "a failure with another status");
+    expect(inMemory.document.empty(), "a drawing from a failed conversion on memory");
     expect(after == before, "a failed run changes the directory");
   }
 }

@@ -1,6 +1,8 @@
 // Whole runs in one process, one after another, each with its own Run: nothing of one run reaches the
-// next, and each stage's ending arrives at the driver with its details.
+// next, and each stage's ending arrives at the driver with its details; and the conversion on memory,
+// which says and draws what the run on files does.
 
+#include "driver/memory_conversion.hpp"
 #include "driver/run_sequence.hpp"
 
 #include <gtest/gtest.h>
@@ -101,6 +103,49 @@ TEST(RunSequence, RunsInOneProcessAreIndependent) {
   EXPECT_EQ(usage.end.ending, Ending::wrongArguments);
   EXPECT_EQ(exitStatus(usage.end.ending), exitUsage);
   EXPECT_TRUE(usage.tableReleased);
+}
+
+// For each way a run can end that files in memory can reach, the same console text, status and drawing
+// as the program on files of the same names; a failed run leaves no drawing.
+TEST(RunSequence, AConversionOnMemoryIsTheRunOnFiles) {
+  WorkingDirectory here;
+  const std::string dots =
+      "<svg>\n<circle cx=\"10\" cy=\"10\" r=\"2\"/>\n<circle cx=\"30.5\" cy=\"10\" r=\"4\"/>\n"
+      "<circle cx=\"20\" cy=\"25\" r=\"1\"/>\n</svg>\n";
+  struct Case {
+    const char* name;
+    std::string dots;
+    std::string tour;
+    Ending ending;
+  };
+  const Case cases[] = {
+      {"a drawing", dots, "0\r\n2\r\n1\r\n", Ending::success},
+      {"no dots", "<svg/>\n", "", Ending::success},
+      {"a tour one short", dots, "0\n1\n", Ending::positionsDontMatch},
+      {"a tour naming no dot", dots, "0\n1\n7\n", Ending::indexOutOfRange},
+      {"a circle without a radius", "<circle cx=\"1\" cy=\"2\"/>\n", "0\n", Ending::noMatch},
+      {"a value too long", "<circle cx=\"" + std::string(200, '1') + "\" cy=\"1\" r=\"1\"/>\n", "0\n",
+       Ending::numberTooLong},
+      {"a canvas too large",
+       "<circle cx=\"0\" cy=\"0\" r=\"1\"/>\n<circle cx=\"3000000000\" cy=\"0\" r=\"1\"/>\n", "0\n1\n",
+       Ending::canvasTooLarge},
+  };
+  for (const Case& c : cases) {
+    for (bool ribbons : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (ribbons ? ", ribbons" : ""));
+      write("picture.svg", c.dots);
+      write("picture.cyc", c.tour);
+      std::filesystem::remove("tsp_art.svg");
+      const Outcome onFiles =
+          ribbons ? runIn({"picture.svg", "picture.cyc", "+w"}) : runIn({"picture.svg", "picture.cyc"});
+      const Conversion inMemory = convertInMemory({c.dots, c.tour, ribbons, "picture.svg", "picture.cyc"});
+      EXPECT_EQ(onFiles.end.ending, c.ending);
+      EXPECT_EQ(inMemory.end.ending, c.ending);
+      EXPECT_EQ(inMemory.status, exitStatus(c.ending));
+      EXPECT_EQ(inMemory.console, onFiles.console);
+      EXPECT_EQ(inMemory.document, c.ending == Ending::success ? read("tsp_art.svg") : "");
+    }
+  }
 }
 
 } // namespace
