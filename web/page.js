@@ -237,6 +237,8 @@ const handlers = {
       progressLine.textContent = 'Dots: placing them…';
     } else if (stage === 'tour') {
       progressLine.textContent = 'Tour: building a first one…';
+    } else if (stage === 'drawing') {
+      progressLine.textContent = 'Drawing…';
     }
   },
   'dots-step'({ dots, done, planned }) {
@@ -260,6 +262,9 @@ const handlers = {
     run.files['tour.cyc'] = file;
     schedulePaint(drawingPainter(run.width, run.height, run.dots, order, 'line'));
   },
+  drawing({ file }) {
+    run.files['tsp_art.svg'] = file;
+  },
   done({ seconds, timings }) {
     const { settings, files, width, height, dots, order, count } = run;
     publishResults(files);
@@ -269,7 +274,7 @@ const handlers = {
       `Done in ${seconds.toFixed(1)} s: ${numberText(count)} dots, one closed line through them` +
         (run.crossings ? `, ${run.crossings} crossings left.` : ', no crossings.'),
     );
-    progressLine.textContent = Object.entries(timings)
+    progressLine.textContent = 'Time taken: ' + Object.entries(timings)
       .map(([step, taken]) => `${step} ${taken.toFixed(2)} s`)
       .join(', ');
   },

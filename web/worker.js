@@ -10,7 +10,7 @@ const MOST_PIXELS = 100000000;
 const BAND_PIXELS = 1 << 22;
 
 // Results by the number brenvik.wasm keeps them under (web/worker_calls.cpp).
-const RESULTS = { 'dots.svg': 0, 'tour.cyc': 1, 'tsp_art.svg': 2, 'plot.svg': 3 };
+const RESULTS = { 'dots.svg': 0, 'tour.cyc': 1, 'tsp_art.svg': 2, 'plot.svg': 3, console: 4 };
 
 class RunFailure extends Error {}
 
@@ -188,6 +188,19 @@ const steps = {
     const crossings = brenvik._solve(settings.quick ? 1 : 0, settings.seconds);
     const order = tourOrder(brenvik, count);
     post({ type: 'tour', order, crossings, file: resultBlob(brenvik, 'tour.cyc', 'text/plain') }, [order.buffer]);
+  },
+
+  drawing(brenvik, { settings }) {
+    post({ type: 'stage', stage: 'drawing' });
+    if (brenvik._draw(settings.style === 'ribbon' ? 1 : 0) !== 0) {
+      // brenvik's last console line says why; the page's own files never give it a reason.
+      const console = new TextDecoder().decode(brenvik.HEAPU8.subarray(
+        brenvik._resultBytes(RESULTS.console),
+        brenvik._resultBytes(RESULTS.console) + brenvik._resultSize(RESULTS.console),
+      ));
+      throw new RunFailure(`brenvik could not draw the tour:${console.trim().split('\n').pop()}`);
+    }
+    post({ type: 'drawing', file: resultBlob(brenvik, 'tsp_art.svg', 'image/svg+xml') });
   },
 };
 

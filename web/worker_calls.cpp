@@ -4,6 +4,7 @@
 
 #include "dots/dot_scanner.hpp"
 #include "dots/position_table.hpp"
+#include "driver/memory_conversion.hpp"
 #include "platform/piece_reader.hpp"
 #include "stipple/grey_image.hpp"
 #include "stipple/stippler.hpp"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Told to the worker through web/reports.js. Dots come as x, y and r, three floats each, in the dot
@@ -34,8 +36,16 @@ namespace {
 // copying it out costs the work little.
 constexpr double TOUR_PREVIEW_SECONDS = 0.4;
 
-// The results a page can download, by the number the worker asks for them with.
-enum Result : int { dotFile = 0, tourFile = 1, drawingFile = 2, plotFile = 3, resultCount = 4 };
+// The results a page can download, and brenvik's console text, by the number the worker asks for them
+// with.
+enum Result : int {
+  dotFile = 0,
+  tourFile = 1,
+  drawingFile = 2,
+  plotFile = 3,
+  consoleText = 4,
+  resultCount = 5
+};
 
 // The one session of the worker: the latest photograph, dots, tour and drawing.
 struct Session {
@@ -174,6 +184,21 @@ EMSCRIPTEN_KEEPALIVE int solve(int quick, double seconds) {
   clearFrom(tourFile);
   session.results[tourFile] = tourText(session.order);
   return static_cast<int>(solution.conflicts);
+}
+
+// brenvik's drawing of the session's dot and tour files, the very bytes brenvik writes to tsp_art.svg
+// from them: one constant path, or with `variableWidth` the ribbons of "+w". Returns brenvik's exit
+// status; its console text tells why when that is not 0.
+EMSCRIPTEN_KEEPALIVE int draw(int variableWidth) {
+  ConversionInput input;
+  input.dots = session.results[dotFile];
+  input.tour = session.results[tourFile];
+  input.variableWidth = variableWidth != 0;
+  Conversion conversion = convertInMemory(input);
+  clearFrom(drawingFile);
+  session.results[drawingFile] = std::move(conversion.document);
+  session.results[consoleText] = std::move(conversion.console);
+  return conversion.status;
 }
 
 // x, y and r of every dot, three floats each.

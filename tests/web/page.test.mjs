@@ -101,7 +101,7 @@ describe('the page', () => {
     await writeFile(join(native, 'tour.cyc'), tour);
     const check = runProgram(builds.brenvikTour, ['--check', 'tour.cyc', 'dots.svg'], native);
     assert.equal(check.status, 0, check.stdout + check.stderr);
-    assert.match(check.stdout, /^tour\.cyc: a tour of 3,000 dots, length [0-9.]+, 0 crossings\n$/);
+    assert.match(check.stdout, /^tour\.cyc: a tour of 3000 dots, length [0-9.]+, 0 crossings\n$/);
 
     const converted = runProgram(builds.brenvik, ['dots.svg', 'tour.cyc', '+w'], native);
     assert.equal(converted.status, 0, converted.stdout);
