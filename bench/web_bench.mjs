@@ -102,7 +102,7 @@ async function runPage(context, url, settings) {
   }));
   await page.close();
   const timings = Object.fromEntries(
-    result.steps.split(', ').map((part) => {
+    result.steps.replace(/^Time taken: /, '').split(', ').map((part) => {
       const [step, taken] = part.split(' ');
       return [step, Number(taken)];
     }),
@@ -159,11 +159,12 @@ console.log(`(WebAssembly stippling with the browser's decoding and grey levels:
 
 // The page, from Draw to the finished drawing, and what its preview costs the work.
 const pageRuns = [];
-const previewRuns = { page: [], worker: [] };
+const previewRuns = { page: [], worker: [], longestTask: [] };
 for (let run = 0; run < RUNS; ++run) {
   pageRuns.push(await runPage(browser.context, site.url, { Dots: 20000, Seconds: 5, Style: 'ribbon', Seed: 20261215, Gamma: 1 }));
   const shown = await runPage(browser.context, site.url, { Dots: STIPPLED, Seconds: 0, Style: 'line', Seed: 20261215, Gamma: 1 });
   previewRuns.page.push(shown.timings.dots + shown.timings.tour);
+  previewRuns.longestTask.push(shown.longestTask);
   const alone = await runWorker(page, {
     settings: { dots: STIPPLED, gamma: 1, invert: false, seed: '20261215', seconds: 0, until: 'tour' },
   });
@@ -176,6 +177,7 @@ table([
   ['measure', 'value', 'target'],
   ['camera.png, 20,000 dots, 5 s, ribbon: Draw to finished drawing', `${seconds(median(pageRuns.map((r) => r.seconds)))} s`, '12 s (9 s)'],
   ['longest main-thread task during those runs', `${Math.round(Math.max(...pageRuns.map((r) => r.longestTask)))} ms`, '100 ms'],
+  [`longest main-thread task at ${STIPPLED.toLocaleString('en')} dots`, `${Math.round(Math.max(...previewRuns.longestTask))} ms`, '100 ms'],
   [`${STIPPLED.toLocaleString('en')} dots and a quick tour: with the preview / the worker alone`, `${seconds(withPreview)} s / ${seconds(withoutPreview)} s = ${(withPreview / withoutPreview).toFixed(3)}`, '1.10'],
 ]);
 

@@ -5,8 +5,6 @@
 // brenvik-stipple's and brenvik-tour's ranges.
 const MOST_DOTS = 254999;
 const MOST_SEED = (1n << 64n) - 1n;
-// Each piece of preview drawing stops after this many milliseconds and goes on in the next frame.
-const PAINT_SLICE_MS = 12;
 
 const $ = (id) => document.getElementById(id);
 const form = $('settings');
@@ -31,12 +29,14 @@ const links = {
   'plot.svg': $('result-plot'),
 };
 
-const numberText = (value) => value.toLocaleString('en');
+// Whole numbers with thousands separators; toLocaleString would first load the locale data, which
+// holds up the page for a tenth of a second.
+const numberText = (value) => String(value).replace(/\B(?=(\d{3})+$)/g, ',');
 
 // ---- the photograph ----------------------------------------------------------------------------------
 
 let photograph = null; // the File or Blob the next run stipples
-let shown = null; // what the preview shows when no run is going: the photograph or the last drawing
+let lastPicture = null; // width and height of what the preview shows when no run is going
 
 async function choosePhotograph(file, label) {
   photograph = file;
@@ -46,8 +46,10 @@ async function choosePhotograph(file, label) {
     const bitmap = await createImageBitmap(file);
     if (photograph !== file) return bitmap.close();
     if (!run) {
-      shown = { kind: 'photograph', bitmap, width: bitmap.width, height: bitmap.height };
-      paintShown();
+      lastPicture = { width: bitmap.width, height: bitmap.height };
+      show({ type: 'photograph', bitmap }, lastPicture, [bitmap]);
+    } else {
+      bitmap.close();
     }
   } catch {
     // Not an image the browser decodes: Draw says so.
@@ -180,7 +182,7 @@ function startWorker() {
   };
   worker.onerror = (event) => {
     event.preventDefault();
-    endRun(`The drawing stopped: ${event.message || 'the worker failed'}.`, true);
+    endRun(failureText({ reason: 'stopped', error: event.message || 'the worker failed' }), true);
     restartWorker();
   };
 }
@@ -209,7 +211,7 @@ cancelButton.addEventListener('click', () => {
   restartWorker();
   const hadResults = !$('results').hidden;
   endRun(hadResults ? 'Cancelled. The results of the last finished drawing are still here.' : 'Cancelled.');
-  paintShown();
+  showLast();
 });
 
 // Ends the run on the page: the buttons, the message, and focus back where the keyboard can go on. The
@@ -243,33 +245,31 @@ const handlers = {
   },
   'dots-step'({ dots, done, planned }) {
     progressLine.textContent = `Dots: relaxation step ${done} of ${planned}`;
-    schedulePaint(dotsPainter(run.width, run.height, dots, dots.length / 3));
+    show({ type: 'dots', dots }, run, [dots.buffer]);
   },
   dots({ dots, count, file }) {
-    run.dots = dots;
     run.count = count;
     run.files['dots.svg'] = file;
-    schedulePaint(dotsPainter(run.width, run.height, dots, count));
+    show({ type: 'dots', dots }, run, [dots.buffer]);
   },
   'tour-step'({ stage, length, secondsLeft, order }) {
     const left = secondsLeft > 0 ? `, ${Math.ceil(secondsLeft)} s left` : '';
     progressLine.textContent = `Tour: ${stage}${length > 0 ? `, length ${length.toFixed(3)}` : ''}${left}`;
-    if (order) schedulePaint(drawingPainter(run.width, run.height, run.dots, order, 'line'));
+    if (order) show({ type: 'tour', order, style: 'line' }, run, [order.buffer]);
   },
   tour({ order, crossings, file }) {
     run.order = order;
     run.crossings = crossings;
     run.files['tour.cyc'] = file;
-    schedulePaint(drawingPainter(run.width, run.height, run.dots, order, 'line'));
   },
   drawing({ file }) {
     run.files['tsp_art.svg'] = file;
   },
   done({ seconds, timings }) {
-    const { settings, files, width, height, dots, order, count } = run;
+    const { settings, files, width, height, order, count } = run;
     publishResults(files);
-    shown = { kind: 'drawing', width, height, dots, order, style: settings.style };
-    paintShown();
+    lastPicture = { width, height };
+    show({ type: 'drawing', order, style: settings.style }, lastPicture, [order.buffer]);
     endRun(
       `Done in ${seconds.toFixed(1)} s: ${numberText(count)} dots, one closed line through them` +
         (run.crossings ? `, ${run.crossings} crossings left.` : ', no crossings.'),
@@ -278,13 +278,43 @@ const handlers = {
       .map(([step, taken]) => `${step} ${taken.toFixed(2)} s`)
       .join(', ');
   },
-  failed({ message, fatal }) {
-    if (fatal) restartWorker();
-    if (!run && !fatal) return;
-    endRun(message, true);
-    paintShown();
+  failed(failure) {
+    // A worker whose brenvik.wasm stopped cannot go on; one that could not load it would fail again.
+    if (failure.reason === 'stopped') restartWorker();
+    if (!run && failure.reason !== 'notLoaded') return;
+    endRun(failureText(failure), true);
+    showLast();
   },
 };
+
+// What the page says when a run cannot go on (worker.js tells why).
+function failureText({ reason, name, kind, width, height, most, line, error }) {
+  const file = name || 'The file';
+  switch (reason) {
+    case 'empty':
+      return `${file} is empty.`;
+    case 'notImage':
+      return `${file} is not an image: choose a photograph (PNG, JPEG, WebP or GIF).`;
+    case 'undecodable':
+      return `The browser cannot decode ${file} (a ${kind} image, damaged or of a kind it does not read).`;
+    case 'tooLarge':
+      return (
+        `The photograph is too large: ${numberText(width)} x ${numberText(height)} pixels, ` +
+        `more than ${most / 1e6} megapixels.`
+      );
+    case 'notDots':
+      return `${file} is not a dot file that brenvik reads.`;
+    case 'notDrawn':
+      return `brenvik could not draw the tour:${line}`;
+    case 'notLoaded':
+      return `The page could not load brenvik.wasm (${error}). Reload the page to try again.`;
+    default:
+      return (
+        'The drawing stopped, most likely for want of memory: try fewer dots or a smaller photograph. ' +
+        `(${error})`
+      );
+  }
+}
 
 // The finished run's files replace the last ones all at once, so a cancelled or failed run leaves them.
 function publishResults(files) {
@@ -299,130 +329,54 @@ function publishResults(files) {
 
 // ---- the preview -------------------------------------------------------------------------------------
 
-// A picture is painted on a canvas out of sight, a slice a frame, and shown whole when it is complete,
-// so that the preview never flickers. Each painter is a generator that yields when its time is up.
-let painter = null;
-let framePending = false;
-const back = document.createElement('canvas');
-
-function schedulePaint(generator) {
-  generator.next(); // sizes the canvas out of sight and waits for its first slice of time
-  painter = generator;
-  if (!framePending) {
-    framePending = true;
-    requestAnimationFrame(paintSlice);
-  }
+// A worker paints the preview (preview.js), so that painting 250,000 dots never holds up this thread.
+// Browsers that cannot hand a canvas to a worker show no preview, only the progress line.
+const painter = new Worker('preview.js');
+if (canvas.transferControlToOffscreen) {
+  const offscreen = canvas.transferControlToOffscreen();
+  painter.postMessage({ type: 'canvas', canvas: offscreen }, [offscreen]);
 }
 
-function paintSlice() {
-  framePending = false;
-  if (!painter) return;
-  if (!painter.next(performance.now() + PAINT_SLICE_MS).done) {
-    framePending = true;
-    requestAnimationFrame(paintSlice);
-    return;
-  }
-  painter = null;
-  canvas.width = back.width;
-  canvas.height = back.height;
-  canvas.style.width = back.style.width;
-  canvas.style.height = back.style.height;
-  canvas.getContext('2d').drawImage(back, 0, 0);
-  $('preview-empty').hidden = true;
-}
-
-function paintShown() {
-  if (!shown) return;
-  if (shown.kind === 'photograph') schedulePaint(photographPainter(shown.bitmap));
-  else schedulePaint(drawingPainter(shown.width, shown.height, shown.dots, shown.order, shown.style));
-}
-
-// Sizes the canvas for a picture of width x height units: the frame's width, or less for a tall
-// picture, in device pixels. Returns the context, scaled to the picture's units.
-function prepareCanvas(width, height) {
+// The canvas's size for a picture of width x height units: the frame's width, or less for a tall
+// picture, in CSS pixels and in device pixels.
+function canvasSize({ width, height }) {
   const frame = $('preview-frame');
   const most = Math.max(200, window.innerHeight * 0.7);
   const cssWidth = Math.min(frame.clientWidth, (most * width) / height);
   const cssHeight = (cssWidth * height) / width;
   const ratio = window.devicePixelRatio || 1;
-  back.width = Math.max(1, Math.round(cssWidth * ratio));
-  back.height = Math.max(1, Math.round(cssHeight * ratio));
-  back.style.width = `${cssWidth}px`;
-  back.style.height = `${cssHeight}px`;
-  const context = back.getContext('2d');
-  context.setTransform(1, 0, 0, 1, 0, 0);
-  context.fillStyle = '#ffffff';
-  context.fillRect(0, 0, back.width, back.height);
-  const scale = back.width / width;
-  context.setTransform(scale, 0, 0, scale, 0, 0);
-  context.fillStyle = context.strokeStyle = '#1b1b1b';
-  context.lineJoin = context.lineCap = 'round';
-  return { context, scale };
+  canvas.style.width = `${cssWidth}px`;
+  canvas.style.height = `${cssHeight}px`;
+  $('preview-empty').hidden = true;
+  return {
+    width,
+    height,
+    pixelWidth: Math.max(1, Math.round(cssWidth * ratio)),
+    pixelHeight: Math.max(1, Math.round(cssHeight * ratio)),
+  };
 }
 
-function* photographPainter(bitmap) {
-  const { context } = prepareCanvas(bitmap.width, bitmap.height);
-  yield;
-  context.globalAlpha = 0.35;
-  context.drawImage(bitmap, 0, 0);
-  context.globalAlpha = 1;
+// Sends the painter a picture of `picture` (its width and height) to paint; `transfer` lists the arrays
+// it takes over.
+let showing = null;
+function show(message, picture, transfer = []) {
+  showing = { width: picture.width, height: picture.height };
+  painter.postMessage({ ...message, size: canvasSize(showing) }, transfer);
 }
 
-// Dots as squares of their own size (at least half a device pixel across): quick to paint, and at
-// preview size a square looks like a dot.
-function* dotsPainter(width, height, dots, count) {
-  const { context, scale } = prepareCanvas(width, height);
-  const least = 0.5 / scale;
-  let deadline = yield;
-  for (let i = 0; i < count; ++i) {
-    const r = Math.max(dots[3 * i + 2], least);
-    context.fillRect(dots[3 * i] - r, dots[3 * i + 1] - r, 2 * r, 2 * r);
-    if ((i & 4095) === 4095 && performance.now() > deadline) deadline = yield;
-  }
+// Back to the last finished drawing, or the photograph when there is none.
+function showLast() {
+  if (!lastPicture) return;
+  showing = lastPicture;
+  painter.postMessage({ type: 'last', size: canvasSize(lastPicture) });
 }
 
-// The closed tour as a line at least a device pixel wide, or as brenvik's +w ribbon: a disc at every
-// dot and between two dots a band as wide as the dots at its ends.
-function* drawingPainter(width, height, dots, order, style) {
-  const { context, scale } = prepareCanvas(width, height);
-  const n = order.length;
-  const at = (k) => 3 * order[k % n];
-  let deadline = yield;
-  if (style === 'ribbon') {
-    for (let k = 0; k < n; ) {
-      context.beginPath();
-      for (const end = Math.min(n, k + 2048); k < end; ++k) {
-        const a = at(k);
-        const b = at(k + 1);
-        const ax = dots[a], ay = dots[a + 1], ar = dots[a + 2];
-        const bx = dots[b], by = dots[b + 1], br = dots[b + 2];
-        const length = Math.hypot(bx - ax, by - ay) || 1;
-        const nx = -(by - ay) / length;
-        const ny = (bx - ax) / length;
-        context.moveTo(ax + nx * ar, ay + ny * ar);
-        context.lineTo(bx + nx * br, by + ny * br);
-        context.lineTo(bx - nx * br, by - ny * br);
-        context.lineTo(ax - nx * ar, ay - ny * ar);
-        context.closePath();
-        context.moveTo(ax + ar, ay);
-        context.arc(ax, ay, ar, 0, 2 * Math.PI, true); // turning as the bands do: the fill is their union
-      }
-      context.fill();
-      if (performance.now() > deadline) deadline = yield;
-    }
-    return;
-  }
-  context.lineWidth = Math.max(0.25, 1 / scale);
-  for (let k = 0; k < n; ) {
-    context.beginPath();
-    context.moveTo(dots[at(k)], dots[at(k) + 1]);
-    for (const end = Math.min(n, k + 4096); k < end; ) {
-      ++k;
-      context.lineTo(dots[at(k)], dots[at(k) + 1]);
-    }
-    context.stroke();
-    if (performance.now() > deadline) deadline = yield;
-  }
-}
+let resizing = 0;
+window.addEventListener('resize', () => {
+  clearTimeout(resizing);
+  resizing = setTimeout(() => {
+    if (showing) painter.postMessage({ type: 'resize', size: canvasSize(showing) });
+  }, 100);
+});
 
 startWorker();

@@ -12,7 +12,13 @@ const BAND_PIXELS = 1 << 22;
 // Results by the number brenvik.wasm keeps them under (web/worker_calls.cpp).
 const RESULTS = { 'dots.svg': 0, 'tour.cyc': 1, 'tsp_art.svg': 2, 'plot.svg': 3, console: 4 };
 
-class RunFailure extends Error {}
+// Why a run cannot go on, in the page's terms: `reason` and what the page needs to word it.
+class RunFailure extends Error {
+  constructor(reason, details = {}) {
+    super(reason);
+    this.details = { reason, ...details };
+  }
+}
 
 // brenvik.wasm's reports during a call go to whichever run is going on.
 let onDots = () => {};
@@ -88,29 +94,22 @@ function webpSize(bytes) {
 }
 
 function tooLarge(width, height) {
-  return new RunFailure(
-    `The photograph is too large: ${width.toLocaleString('en')} x ${height.toLocaleString('en')} pixels, ` +
-      `more than ${MOST_PIXELS / 1e6} megapixels.`,
-  );
+  return new RunFailure('tooLarge', { width, height, most: MOST_PIXELS });
 }
 
 // Decodes the photograph with the browser itself, as stored: no colour-space conversion and no
 // premultiplied alpha, and hands its pixels to brenvik.wasm, which turns them grey.
 async function readPhotograph(brenvik, photograph) {
-  const name = photograph.name || 'The file';
+  const name = photograph.name || '';
   const head = new Uint8Array(await photograph.slice(0, 1 << 16).arrayBuffer());
-  if (head.length === 0) throw new RunFailure(`${name} is empty.`);
+  if (head.length === 0) throw new RunFailure('empty', { name });
   const sniffed = sniffImage(head);
   if (sniffed.width * sniffed.height > MOST_PIXELS) throw tooLarge(sniffed.width, sniffed.height);
   let bitmap;
   try {
     bitmap = await createImageBitmap(photograph, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
   } catch {
-    throw new RunFailure(
-      sniffed.kind
-        ? `The browser cannot decode ${name} (a ${sniffed.kind} image, damaged or of a kind it does not read).`
-        : `${name} is not an image: choose a photograph (PNG, JPEG, WebP or GIF).`,
-    );
+    throw new RunFailure(sniffed.kind ? 'undecodable' : 'notImage', { name, kind: sniffed.kind });
   }
   const { width, height } = bitmap;
   if (width * height > MOST_PIXELS) throw tooLarge(width, height);
@@ -161,7 +160,7 @@ const steps = {
       brenvik.HEAPU8.set(bytes, brenvik._inputBuffer(bytes.length));
       count = brenvik._readDotFile();
       brenvik._inputBuffer(0);
-      if (count < 0) throw new RunFailure(`${dotFile.name || 'The dot file'} is not a dot file brenvik reads.`);
+      if (count < 0) throw new RunFailure('notDots', { name: dotFile.name });
     } else {
       post({ type: 'stage', stage: 'photograph' });
       const image = await readPhotograph(brenvik, photograph);
@@ -198,7 +197,7 @@ const steps = {
         brenvik._resultBytes(RESULTS.console),
         brenvik._resultBytes(RESULTS.console) + brenvik._resultSize(RESULTS.console),
       ));
-      throw new RunFailure(`brenvik could not draw the tour:${console.trim().split('\n').pop()}`);
+      throw new RunFailure('notDrawn', { line: console.trim().split('\n').pop() });
     }
     post({ type: 'drawing', file: resultBlob(brenvik, 'tsp_art.svg', 'image/svg+xml') });
   },
@@ -225,22 +224,15 @@ self.onmessage = async ({ data }) => {
     if (data.type === 'draw') await draw(data);
   } catch (error) {
     if (error instanceof RunFailure) {
-      post({ type: 'failed', message: error.message });
+      post({ type: 'failed', ...error.details });
     } else {
-      // brenvik.wasm stopped (most likely out of memory): this worker cannot go on.
-      const outOfMemory = /memory|OOM|Cannot enlarge/i.test(String(error));
-      post({
-        type: 'failed',
-        fatal: true,
-        message: outOfMemory
-          ? 'The browser ran out of memory for this drawing: try fewer dots or a smaller photograph.'
-          : `The drawing stopped: ${error}`,
-      });
+      // brenvik.wasm stopped, most likely for want of memory: this worker cannot go on.
+      post({ type: 'failed', reason: 'stopped', error: String(error) });
     }
   }
 };
 
 loading.then(
   () => post({ type: 'ready' }),
-  (error) => post({ type: 'failed', fatal: true, message: `brenvik.wasm did not load: ${error}` }),
+  (error) => post({ type: 'failed', reason: 'notLoaded', error: String(error) }),
 );
