@@ -43,16 +43,17 @@ function paintLatest() {
   const picture = latest;
   latest = null;
   if (!context || !picture) return;
-  const { width, height } = picture.size;
   const scale = prepare(picture.size);
   if (picture.type === 'photograph') {
     context.globalAlpha = 0.35;
-    context.drawImage(picture.bitmap, 0, 0, width, height);
+    context.drawImage(picture.bitmap, 0, 0, picture.size.width, picture.size.height);
     context.globalAlpha = 1;
   } else if (picture.type === 'dots') {
-    paintDots(picture.dots, scale);
+    paintPixels(picture.size, scale, (pixels) => plotDots(pixels, picture.dots, scale));
+  } else if (picture.type === 'tour') {
+    paintPixels(picture.size, scale, (pixels) => plotTour(pixels, dots, picture.order, scale));
   } else {
-    paintTour(picture.dots || dots, picture.order, picture.style, scale);
+    paintDrawing(picture.dots || dots, picture.order, picture.style, scale);
   }
   shown = picture;
 }
@@ -74,19 +75,64 @@ function prepare({ width, height, pixelWidth, pixelHeight }) {
   return scale;
 }
 
-// Dots as squares of their own size, at least half a device pixel across: at preview size a square
-// looks like a dot, and is far quicker to paint.
-function paintDots(points, scale) {
-  const least = 0.5 / scale;
+// ---- while the work runs: pixels set one by one -----------------------------------------------------
+
+// The pictures that change several times a second are set pixel by pixel, without anti-aliasing: at
+// 250,000 dots that takes a few milliseconds where the canvas's own paths take a tenth of a second of
+// a processor that the work needs.
+const INK = 0xff1b1b1b; // as RGBA bytes in memory: 1b 1b 1b ff
+let image = null;
+let pixels = null;
+
+function paintPixels({ pixelWidth, pixelHeight }, scale, plot) {
+  if (!image || image.width !== pixelWidth || image.height !== pixelHeight) {
+    image = new ImageData(pixelWidth, pixelHeight);
+    pixels = new Uint32Array(image.data.buffer);
+  }
+  pixels.fill(0xffffffff);
+  plot({ data: pixels, width: pixelWidth, height: pixelHeight });
+  context.putImageData(image, 0, 0);
+}
+
+// Each dot as a square as wide as its disc, and at least one pixel.
+function plotDots({ data, width, height }, points, scale) {
   for (let i = 0; i < points.length; i += 3) {
-    const r = Math.max(points[i + 2], least);
-    context.fillRect(points[i] - r, points[i + 1] - r, 2 * r, 2 * r);
+    const r = Math.max(points[i + 2] * scale, 0.5);
+    const x0 = Math.max(0, Math.round(points[i] * scale - r));
+    const y0 = Math.max(0, Math.round(points[i + 1] * scale - r));
+    const x1 = Math.min(width, Math.max(x0 + 1, Math.round(points[i] * scale + r)));
+    const y1 = Math.min(height, Math.max(y0 + 1, Math.round(points[i + 1] * scale + r)));
+    for (let y = y0; y < y1; ++y) data.fill(INK, y * width + x0, y * width + x1);
   }
 }
 
+// The closed tour as a line one pixel wide, step by step along its longer axis.
+function plotTour({ data, width, height }, points, order, scale) {
+  const n = order.length;
+  let x = points[3 * order[0]] * scale;
+  let y = points[3 * order[0] + 1] * scale;
+  for (let k = 1; k <= n; ++k) {
+    const next = 3 * order[k % n];
+    const nx = points[next] * scale;
+    const ny = points[next + 1] * scale;
+    const steps = Math.max(1, Math.ceil(Math.max(Math.abs(nx - x), Math.abs(ny - y))));
+    const dx = (nx - x) / steps;
+    const dy = (ny - y) / steps;
+    for (let s = 0; s < steps; ++s) {
+      const px = Math.floor(x + dx * s);
+      const py = Math.floor(y + dy * s);
+      if (px >= 0 && px < width && py >= 0 && py < height) data[py * width + px] = INK;
+    }
+    x = nx;
+    y = ny;
+  }
+}
+
+// ---- the finished drawing: the canvas's own paths, smooth ------------------------------------------
+
 // The closed tour as a line at least a device pixel wide, or as brenvik's +w ribbon: a disc at every
 // dot and between two dots a band as wide as the dots at its ends.
-function paintTour(points, order, style, scale) {
+function paintDrawing(points, order, style, scale) {
   const n = order.length;
   const at = (k) => 3 * order[k % n];
   context.beginPath();
