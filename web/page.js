@@ -332,6 +332,10 @@ function publishResults(files) {
 // A worker paints the preview (preview.js), so that painting 250,000 dots never holds up this thread.
 // Browsers that cannot hand a canvas to a worker show no preview, only the progress line.
 const painter = new Worker('preview.js');
+// What the canvas shows (photograph, dots, tour or drawing), for scripts that wait for it.
+painter.onmessage = ({ data }) => {
+  canvas.dataset.shows = data.painted;
+};
 if (canvas.transferControlToOffscreen) {
   const offscreen = canvas.transferControlToOffscreen();
   painter.postMessage({ type: 'canvas', canvas: offscreen }, [offscreen]);

@@ -1,6 +1,7 @@
 // The preview's painter: a worker that owns the page's canvas (handed over by page.js) and paints the
 // latest picture it is sent, so that painting never holds up the page's main thread. Pictures that
-// arrive while one is being painted replace each other; only the newest is painted next.
+// arrive while one is being painted replace each other; only the newest is painted next. It says what
+// it painted last.
 'use strict';
 
 let context = null;
@@ -56,6 +57,7 @@ function paintLatest() {
     paintDrawing(picture.dots || dots, picture.order, picture.style, scale);
   }
   shown = picture;
+  self.postMessage({ painted: picture.type });
 }
 
 // A canvas of the size asked for, white, with the picture's units as its coordinates.

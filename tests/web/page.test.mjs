@@ -86,7 +86,8 @@ describe('the page', () => {
     await page.locator('#photograph-name', { hasText: 'camera.png' }).waitFor();
     await setFields({ Dots: 3000, Gamma: 1.5, Invert: false, Seed: 7, Seconds: 1, Style: 'ribbon' });
     assert.match(await draw(), /^Done in .*: 3,000 dots, one closed line through them, no crossings\.$/);
-    await page.screenshot({ path: SCREENSHOT });
+    await page.locator('#preview[data-shows="drawing"]').waitFor();
+    await page.screenshot({ path: SCREENSHOT, fullPage: true });
 
     const dots = await download('dots.svg');
     const tour = await download('tour.cyc');
