@@ -73,9 +73,6 @@ char* writeInteger(char* out, std::int64_t value);
 inline void putFixed3(OutputBuffer& out, double value) {
   advanceOutput(out, writeFixed3(reserveOutput(out, OUTPUT_ITEM_ROOM), value));
 }
-inline void putFixed3Width7(OutputBuffer& out, double value) {
-  advanceOutput(out, writeFixed3Width7(reserveOutput(out, OUTPUT_ITEM_ROOM), value));
-}
 inline void putInteger(OutputBuffer& out, std::int64_t value) {
   advanceOutput(out, writeInteger(reserveOutput(out, OUTPUT_ITEM_ROOM), value));
 }

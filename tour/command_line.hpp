@@ -46,7 +46,7 @@ inline const Program TOUR_PROGRAM{
     "  --threads N     threads improving the tour (default: one per core); the same seed, steps and\n"
     "                  threads give the same tour\n"
     "  --check TOUR    no solving: report whether TOUR visits every dot once, its length and crossings\n"
-    "  --help          this text\n"
-    "  --version       the version\n"};
+    "  --help          the usage, what the program does and its options\n"
+    "  --version       the program's name and version\n"};
 
 } // namespace brenvik
