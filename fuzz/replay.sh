@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 limits=(-timeout=10 -rss_limit_mb=2048 -max_len=8192)
 
-targets=(fuzz_dot_file fuzz_tour_file fuzz_whole_run fuzz_tsplib fuzz_image)
+targets=(fuzz_dot_file fuzz_tour_file fuzz_whole_run fuzz_tsplib fuzz_image fuzz_ribbon_outline)
 
 # The fuzz targets alone: the preset's programs and tests are built and run elsewhere.
 cmake --preset fuzz >/dev/null
