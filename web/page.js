@@ -265,6 +265,9 @@ const handlers = {
   drawing({ file }) {
     run.files['tsp_art.svg'] = file;
   },
+  plot({ file }) {
+    run.files['plot.svg'] = file;
+  },
   done({ seconds, timings }) {
     const { settings, files, width, height, order, count } = run;
     publishResults(files);

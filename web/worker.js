@@ -152,7 +152,8 @@ function tourOrder(brenvik, count) {
 
 // Each step posts what it made; the page shows it. Returns what the next step needs.
 const steps = {
-  async dots(brenvik, { photograph, dotFile, settings }) {
+  async dots(brenvik, request) {
+    const { photograph, dotFile, settings } = request;
     let count;
     if (dotFile) {
       // Dots from a dot file instead of a photograph (for measuring the tour alone).
@@ -164,6 +165,7 @@ const steps = {
     } else {
       post({ type: 'stage', stage: 'photograph' });
       const image = await readPhotograph(brenvik, photograph);
+      request.image = image;
       post({ type: 'stage', stage: 'dots', width: image.width, height: image.height });
       onDots = (dots, done, planned) => post({ type: 'dots-step', dots, done, planned }, [dots.buffer]);
       const seed = BigInt(settings.seed);
@@ -200,6 +202,12 @@ const steps = {
       throw new RunFailure('notDrawn', { line: console.trim().split('\n').pop() });
     }
     post({ type: 'drawing', file: resultBlob(brenvik, 'tsp_art.svg', 'image/svg+xml') });
+  },
+
+  plot(brenvik, request) {
+    // On an A4 page across for a picture wider than high, else upright.
+    const across = request.image ? request.image.width > request.image.height : false;
+    if (brenvik._plot(across ? 1 : 0) === 0) post({ type: 'plot', file: resultBlob(brenvik, 'plot.svg', 'image/svg+xml') });
   },
 };
 

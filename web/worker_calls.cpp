@@ -6,6 +6,8 @@
 #include "dots/position_table.hpp"
 #include "driver/memory_conversion.hpp"
 #include "platform/piece_reader.hpp"
+#include "plot/command_line.hpp"
+#include "plot/plot_drawing.hpp"
 #include "stipple/grey_image.hpp"
 #include "stipple/stippler.hpp"
 #include "tour/solver.hpp"
@@ -51,7 +53,8 @@ enum Result : int {
 struct Session {
   std::vector<unsigned char> input; // bytes the worker hands in: pixel rows, or a dot file
   GreyImage image;
-  std::vector<Point> points;  // the dots as their file gives them: what the tour and drawing see
+  std::vector<Position> dots; // the dots as their file gives them: what the tour and drawings see
+  std::vector<Point> points;  // their centres, for the solver
   std::vector<float> preview; // x, y and r of every dot, for the page's canvas
   std::vector<std::int32_t> order;
   std::string results[resultCount];
@@ -73,6 +76,7 @@ int readPoints(std::string_view dotText) {
   openPieceMemory(reader, dotText);
   if (scanDots(reader, table) != DotScan::ok) return -1;
   const auto count = static_cast<std::size_t>(table.count);
+  session.dots.assign(table.storage.get(), table.storage.get() + count);
   session.points.resize(count);
   session.preview.resize(3 * count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -199,6 +203,24 @@ EMSCRIPTEN_KEEPALIVE int draw(int variableWidth) {
   session.results[drawingFile] = std::move(conversion.document);
   session.results[consoleText] = std::move(conversion.console);
   return conversion.status;
+}
+
+// brenvik-plot's line style of the session's tour on an A4 page, 10 mm from the edges, upright or
+// `across`: the document that `brenvik-plot --fit 210x297mm --margin 10mm` (or 297x210mm) writes from
+// the same dot and tour files. Returns 0, or -1 when brenvik-plot refuses.
+EMSCRIPTEN_KEEPALIVE int plot(int across) {
+  const std::string_view arguments[] = {
+      "--fit",   across != 0 ? "297x210mm" : "210x297mm", "--margin", "10mm", "dots.svg", "tour.cyc",
+      "plot.svg"};
+  const ParsedPlotOptions parsed = parsePlotOptions(arguments);
+  Positions stops;
+  stops.reserve(session.order.size());
+  for (std::int32_t index : session.order) stops.push_back(session.dots[static_cast<std::size_t>(index)]);
+  PlotDrawing drawing;
+  clearFrom(plotFile);
+  if (parsed.usageError || plotLineDrawing(parsed.options, stops, drawing)) return -1;
+  session.results[plotFile].assign(drawing.documents.front().begin(), drawing.documents.front().end());
+  return 0;
 }
 
 // x, y and r of every dot, three floats each.

@@ -11,5 +11,6 @@ export const site = join(web, 'site');
 export const brenvik = join(programs, 'brenvik');
 export const brenvikStipple = join(programs, 'stipple', 'brenvik-stipple');
 export const brenvikTour = join(programs, 'tour', 'brenvik-tour');
+export const brenvikPlot = join(programs, 'plot', 'brenvik-plot');
 export const nativeNumberProbe = join(programs, 'tests', 'web', 'number_text_probe');
 export const wasmNumberProbe = join(web, 'tests', 'web', 'number_text_probe.js');

@@ -1,5 +1,5 @@
 // The page in Debian's Chromium, worked through its own controls as a user works it: the example drawn
-// with the very bytes the command-line programs write, every kind of bad input answered on the page, and
+// with the very bytes the command-line programs write (brenvik-stipple, brenvik and brenvik-plot), every kind of bad input answered on the page, and
 // nothing logged as an error or fetched from outside the page's own origin.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -92,6 +92,7 @@ describe('the page', () => {
     const dots = await download('dots.svg');
     const tour = await download('tour.cyc');
     const drawing = await download('tsp_art.svg');
+    const plot = await download('plot.svg');
     const native = join(folder, 'native');
     execFileSync('mkdir', ['-p', native]);
     const photograph = join(builds.repository, 'examples', 'camera.png');
@@ -107,6 +108,11 @@ describe('the page', () => {
     const converted = runProgram(builds.brenvik, ['dots.svg', 'tour.cyc', '+w'], native);
     assert.equal(converted.status, 0, converted.stdout);
     assert.ok(drawing.equals(await readFile(join(native, 'tsp_art.svg'))), 'tsp_art.svg is brenvik\'s file');
+
+    // The example is square: an upright A4 page.
+    const plotted = runProgram(builds.brenvikPlot, ['--fit', '210x297mm', '--margin', '10mm', 'dots.svg', 'tour.cyc', 'plot.svg'], native);
+    assert.equal(plotted.status, 0, plotted.stderr);
+    assert.ok(plot.equals(await readFile(join(native, 'plot.svg'))), 'plot.svg is brenvik-plot\'s file');
   });
 
   test('a cancelled run leaves the last results downloadable', async () => {
