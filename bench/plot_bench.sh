@@ -5,7 +5,10 @@
 #    one page, the intersection over union of their pixels darker than mid-grey, and the same for the
 #    ribbon under the even-odd rule;
 #  - pen: ribbon-pen rendered beside the ribbon: ink pixels outside it and its widest blank stretch;
-#  - readable: the longest `d` attribute and the document bytes beside brenvik's;
+#  - readable: the longest `d` attribute and the document bytes beside brenvik's, and at 254,999 dots
+#    whether xmllint and rsvg-convert (without their options for huge input) read ribbon and ribbon-pen;
+#  - coverage: ribbon-pen on the bundled example, 150 mm wide with a 0.3 mm pen, beside the ribbon, both
+#    rendered at 30 px/mm: the share of the ribbon the strokes cover and of their ink outside it;
 #  - fast: user + system CPU time and wall time (median of BENCH_RUNS, default 3) at 254,999 dots,
 #    line beside brenvik's constant-width run, and callgrind instruction counts for that pair.
 # Inkscape is timed when it is installed. Usage: bench/plot_bench.sh [KEEP_DIR]
@@ -14,17 +17,15 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 runs=${BENCH_RUNS:-3}
 
-needs_tools python3 rsvg-convert /usr/bin/time c++
+needs_tools python3 rsvg-convert xmllint /usr/bin/time
 
 make_work_dir "$@"
 
-build_release brenvik brenvik-plot brenvik-stipple brenvik-tour
+build_release brenvik brenvik-plot brenvik-stipple brenvik-tour brenvik-plot-reference brenvik-plot-compare
 brenvik=$release/brenvik
 plot=$release/plot/brenvik-plot
-c++ -std=c++20 -O2 -I"$root" "$root/bench/plot_compare.cpp" -lpng -o "$work/plot_compare"
-c++ -std=c++20 -O2 -ffp-contract=off -I"$root" "$root/bench/plot_reference.cpp" "$release/plot/libbrenvik_plot_lib.a" \
-  "$release/libbrenvik_core.a" -lpolyclipping -lpthread -o "$work/plot_reference"
-compare=$work/plot_compare
+compare=$release/bench/brenvik-plot-compare
+reference=$release/bench/brenvik-plot-reference
 
 mkdir -p "$work/example" "$work/20000" "$work/254999"
 cp examples/picture.svg "$work/example/dots.svg"
@@ -94,7 +95,7 @@ for n in example 20000 254999; do
   "$plot" --style ribbon-pen "$d/dots.svg" "$d/dots.cyc" "$d/pen.svg" 2>"$d/pen.err"
   align "$d/dots.svg" "$d/plus-w.svg" "$d/ribbon.svg" "$d/plus-w-aligned.svg"
   sed 's/<g fill="black"/<g fill-rule="evenodd" fill="black"/' "$d/ribbon.svg" >"$d/evenodd.svg"
-  "$work/plot_reference" "$d/dots.svg" "$d/dots.cyc" >"$d/reference.svg"
+  "$reference" "$d/dots.svg" "$d/dots.cyc" >"$d/reference.svg"
   for doc in ribbon plus-w-aligned evenodd pen reference; do rsvg-convert -z 4 -b white "$d/$doc.svg" -o "$d/$doc.png"; done
   iou=$("$compare" overlap "$d/ribbon.png" "$d/plus-w-aligned.png")
   evenodd=$("$compare" overlap "$d/ribbon.png" "$d/evenodd.png")
@@ -105,6 +106,22 @@ for n in example 20000 254999; do
   echo "| $n | $iou | $exact | $mine | $evenodd | $outside | $gap | $travel | $longest | $bytes |" >>"$work/quality.md"
 done
 
+echo "readers and coverage ..." >&2
+readers=""
+"$plot" --style ribbon-pen "$work/254999/dots.svg" "$work/254999/dots.cyc" "$work/254999/pen.svg" 2>/dev/null
+for doc in ribbon pen; do
+  f=$work/254999/$doc.svg
+  xmllint --noout "$f" 2>/dev/null && x=reads || x=REFUSES
+  rsvg-convert -w 1000 "$f" -o "$work/254999/$doc-read.png" 2>/dev/null && r=reads || r=REFUSES
+  readers+="254,999 dots, $doc: $(stat -c %s "$f") bytes, longest d $(longest_d "$f"): xmllint $x, rsvg-convert $r"$'\n'
+done
+ex=$work/example
+"$plot" --style ribbon --width 150mm "$ex/dots.svg" "$ex/dots.cyc" "$ex/ribbon150.svg" 2>/dev/null
+"$plot" --style ribbon-pen --width 150mm --pen 0.3mm "$ex/dots.svg" "$ex/dots.cyc" "$ex/pen150.svg" 2>"$ex/pen150.err"
+for doc in ribbon150 pen150; do rsvg-convert -d 762 -p 762 -b white "$ex/$doc.svg" -o "$ex/$doc.png"; done
+read -r covered outside < <("$compare" coverage "$ex/ribbon150.png" "$ex/pen150.png")
+coverage="ribbon-pen on the example, 150 mm, pen 0.3 mm: covers $covered % of the ribbon, $outside % of its ink outside; $(cat "$ex/pen150.err")"
+
 echo "timing 254,999 dots ($runs runs each) ..." >&2
 big=$work/254999
 {
@@ -114,8 +131,11 @@ big=$work/254999
   measure "brenvik +w" sh -c "cd '$big' && '$brenvik' dots.svg dots.cyc +w"
   measure "brenvik-plot ribbon" "$plot" --style ribbon "$big/dots.svg" "$big/dots.cyc" "$big/ribbon.svg"
   measure "brenvik-plot ribbon, 1 thread" "$plot" --threads 1 --style ribbon "$big/dots.svg" "$big/dots.cyc" "$big/ribbon1.svg"
+  measure "brenvik-plot ribbon-pen" "$plot" --style ribbon-pen "$big/dots.svg" "$big/dots.cyc" "$big/pen.svg"
+  measure "brenvik-plot ribbon-pen, 1 thread" "$plot" --threads 1 --style ribbon-pen "$big/dots.svg" "$big/dots.cyc" "$big/pen1.svg"
+  measure "brenvik-plot line, G-code" "$plot" --format gcode "$big/dots.svg" "$big/dots.cyc" "$big/line.gcode"
 } >"$work/timing.tsv"
-cmp -s "$big/ribbon.svg" "$big/ribbon1.svg" && same="yes" || same="NO"
+cmp -s "$big/ribbon.svg" "$big/ribbon1.svg" && cmp -s "$big/pen.svg" "$big/pen1.svg" && same="yes" || same="NO"
 
 instructions() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null | sed -n 's/.*Collected : //p'; }
 if command -v valgrind >/dev/null; then
@@ -130,7 +150,12 @@ fi
 if command -v inkscape >/dev/null; then
   ink="Inkscape PDF export of the 254,999-dot documents:"$'\n'
   ink+=$(measure "inkscape ribbon" inkscape "$big/ribbon.svg" --export-filename="$big/ribbon.pdf")$'\n'
-  ink+=$(measure "inkscape +w" inkscape "$big/plus-w.svg" --export-filename="$big/plus-w.pdf")
+  ink+=$(measure "inkscape ribbon-pen" inkscape "$big/pen.svg" --export-filename="$big/pen.pdf")$'\n'
+  # brenvik's +w document takes minutes and GiB (8.6 GiB measured); INKSCAPE_PLUS_W=1 adds it, once, under
+  # a 10 GiB address-space limit.
+  if [[ ${INKSCAPE_PLUS_W:-0} == 1 ]]; then
+    ink+=$(ulimit -v 10485760; runs=1 measure "inkscape +w" inkscape "$big/plus-w.svg" --export-filename="$big/plus-w.pdf")
+  fi
 else
   ink="Inkscape is not installed: its PDF export was not measured."
 fi
@@ -144,7 +169,9 @@ fi
   echo "|---|---|---|---|"
   tail -n +2 "$work/timing.tsv" | awk -F'\t' '{print "| " $1 " | " $2 " | " $3 " | " $4 " |"}'
   echo
-  echo "ribbon document the same with 1 and with all threads: $same"
+  echo "ribbon and ribbon-pen documents the same with 1 and with all threads: $same"
+  echo -n "$readers"
+  echo "$coverage"
   echo "$instr"
   echo "$ink"
   echo "stderr of the 254,999-dot runs: $(cat "$big/ribbon.err") / $(cat "$big/line.err")"

@@ -1,9 +1,11 @@
 // Pixel comparisons for bench/plot_bench.sh: the ink overlap of two renderings, or how pen strokes fill
 // a ribbon.
-//   plot_compare overlap A.png B.png           prints the intersection over union of their ink
-//   plot_compare pen RIBBON.png PEN.png SLACK  prints pixels outside and the widest gap, in pixels
+//   brenvik-plot-compare overlap A.png B.png           prints the intersection over union of their ink
+//   brenvik-plot-compare pen RIBBON.png PEN.png SLACK  prints pixels outside and the widest gap, in pixels
+//   brenvik-plot-compare coverage RIBBON.png PEN.png   prints the % of the ribbon covered and of the pen
+//   outside
 
-#include "tests/plot/raster_compare.hpp"
+#include "bench/raster_compare.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +17,16 @@ int main(int argc, char** argv) {
     const raster::InkMap a = raster::readInk(argv[2]);
     const raster::InkMap b = raster::readInk(argv[3]);
     if (a.width == 0 || b.width == 0 || a.width != b.width || a.height != b.height) {
-      std::fprintf(stderr, "plot_compare: unreadable images or different sizes\n");
+      std::fprintf(stderr, "brenvik-plot-compare: unreadable images or different sizes\n");
       return 1;
     }
     if (mode == "overlap") {
       std::printf("%.5f\n", raster::inkOverlap(a, b));
+      return 0;
+    }
+    if (mode == "coverage") {
+      const raster::Coverage c = raster::coverage(a, b);
+      std::printf("%.4f %.4f\n", 100 * c.covered, 100 * c.outside);
       return 0;
     }
     if (mode == "pen" && argc == 5) {
@@ -28,6 +35,8 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  std::fprintf(stderr, "usage: plot_compare overlap A.png B.png | pen RIBBON.png PEN.png SLACK\n");
+  std::fprintf(stderr,
+               "usage: brenvik-plot-compare overlap A.png B.png | pen RIBBON.png PEN.png SLACK | coverage "
+               "RIBBON.png PEN.png\n");
   return 2;
 }

@@ -1,7 +1,7 @@
 // The reference for bench/plot_bench.sh: the ribbon as ONE plain Clipper union of all its discs and
 // quadrilaterals (no tiles, no stitching, a disc tolerance of 0.0002 dot units), on the page that
 // brenvik-plot --style ribbon uses without a size. Slow, but exact to the grid.
-//   plot_reference DOTS TOUR > reference.svg
+//   brenvik-plot-reference DOTS TOUR > reference.svg
 
 #include "plot/command_line.hpp"
 #include "plot/inputs.hpp"
@@ -13,12 +13,12 @@
 int main(int argc, char** argv) {
   using namespace brenvik;
   if (argc != 3) {
-    std::fprintf(stderr, "usage: plot_reference DOTS TOUR > reference.svg\n");
+    std::fprintf(stderr, "usage: brenvik-plot-reference DOTS TOUR > reference.svg\n");
     return 2;
   }
   PlotInput input;
   if (auto failure = readPlotInput(argv[1], argv[2], input)) {
-    std::fprintf(stderr, "plot_reference: %s\n", failure->c_str());
+    std::fprintf(stderr, "brenvik-plot-reference: %s\n", failure->c_str());
     return 1;
   }
   const Bounds ink = inkBounds(input.stops, true);
@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   settings.grid = Grid{ink.minX, ink.minY, 1000};
   settings.tolerance = 0.0002;
   ClipperLib::Clipper clipper;
-  clipper.AddPaths(ribbonShapes(input.stops, settings), ClipperLib::ptSubject, true);
+  clipper.AddPaths(ribbonShapes(input.stops, settings.grid, settings.tolerance, 1), ClipperLib::ptSubject,
+                   true);
   ClipperLib::Paths rings;
   clipper.Execute(ClipperLib::ctUnion, rings, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
   std::printf("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.3fpx\" height=\"%.3fpx\" viewBox=\"0 0 "

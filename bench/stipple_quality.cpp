@@ -30,8 +30,8 @@ const Program QUALITY_PROGRAM{
     "options:\n"
     "  --gamma G        the gamma the dots were made with (default 1)\n"
     "  --drawing SIGMA  compare a rendered drawing, blurred by SIGMA pixels\n"
-    "  --help           this text\n"
-    "  --version        the version\n"};
+    "  --help           the usage, what the program does and its options\n"
+    "  --version        the program's name and version\n"};
 
 struct QualityCommand {
   ToneOptions tone;

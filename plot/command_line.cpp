@@ -11,13 +11,6 @@ namespace brenvik {
 
 namespace {
 
-std::string quoted(std::string_view value) {
-  std::string text(1, '"');
-  text.append(value);
-  text += '"';
-  return text;
-}
-
 std::optional<std::string> setLength(std::optional<Length>& target, std::string_view name,
                                      std::string_view value) {
   target = parseLength(value);
@@ -26,8 +19,17 @@ std::optional<std::string> setLength(std::optional<Length>& target, std::string_
   return std::nullopt;
 }
 
-constexpr std::string_view VALUED[] = {"--style", "--width", "--height",    "--fit",    "--margin",
-                                       "--pen",   "--split", "--tolerance", "--threads"};
+constexpr std::string_view VALUED[] = {"--style", "--width",  "--height",    "--fit",     "--margin",
+                                       "--pen",   "--split",  "--tolerance", "--threads", "--format",
+                                       "--feed",  "--pen-up", "--pen-down"};
+
+// One line of G-code: printable text without line breaks.
+bool oneCommand(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return true;
+}
 
 Failure setOption(PlotOptions& options, std::string_view name, std::string_view value) {
   if (name == "--style") {
@@ -56,6 +58,27 @@ Failure setOption(PlotOptions& options, std::string_view name, std::string_view 
     if (!options.fit) return "--fit needs WxH with a unit, such as 210x297mm, not " + quoted(value);
     return std::nullopt;
   }
+  if (name == "--format") {
+    if (value == "svg") {
+      options.format = OutputFormat::svg;
+    } else if (value == "gcode") {
+      options.format = OutputFormat::gcode;
+    } else {
+      return "--format is svg or gcode, not " + quoted(value);
+    }
+    return std::nullopt;
+  }
+  if (name == "--feed") {
+    if (!parseWholeText(value, options.machine.feed) || !std::isfinite(options.machine.feed) ||
+        options.machine.feed <= 0 || options.machine.feed > 1e6)
+      return "--feed needs a speed in mm/min above 0, not " + quoted(value);
+    return std::nullopt;
+  }
+  if (name == "--pen-up" || name == "--pen-down") {
+    if (!oneCommand(value)) return std::string(name) + " needs one line of G-code, not " + quoted(value);
+    (name == "--pen-up" ? options.machine.penUp : options.machine.penDown) = std::string(value);
+    return std::nullopt;
+  }
   if (name == "--tolerance") {
     if (!parseWholeText(value, options.tolerance) || !std::isfinite(options.tolerance) ||
         options.tolerance <= 0)
@@ -76,6 +99,8 @@ std::optional<std::string> checkCombination(const PlotOptions& options) {
   if (options.split && options.split->value <= 0) return std::string("--split needs a length above 0");
   if (options.split && options.style == Style::ribbon)
     return std::string("--split is for pens: --style line or ribbon-pen");
+  if (options.format == OutputFormat::gcode && options.style == Style::ribbon)
+    return std::string("--format gcode is for pens: --style line or ribbon-pen");
   return std::nullopt;
 }
 
@@ -88,17 +113,15 @@ ParsedPlotOptions parsePlotOptions(std::span<const std::string_view> arguments) 
       walkArguments(arguments, {{}, VALUED}, [&options](std::string_view name, std::string_view value) {
         return setOption(options, name, value);
       });
-  if (walked.askedFor != AskedFor::nothing) {
-    options.action = walked.askedFor == AskedFor::help ? PlotAction::help : PlotAction::version;
-    return parsed;
-  }
+  parsed.askedFor = walked.askedFor;
+  if (walked.askedFor != AskedFor::nothing) return parsed;
   if (walked.usageError) {
     parsed.usageError = std::move(walked.usageError);
     return parsed;
   }
   const std::vector<std::string_view>& files = walked.files;
   if (files.size() != 3) {
-    parsed.usageError = files.size() < 3 ? "DOTS, TOUR and OUT.svg are needed" : "too many file names";
+    parsed.usageError = files.size() < 3 ? "DOTS, TOUR and OUT are needed" : "too many file names";
     return parsed;
   }
   options.dotsFile = std::string(files[0]);

@@ -2,8 +2,8 @@
 // The constant-width style: the closed tour as one stroke of the pen's width.
 
 #include "dots/position_table.hpp"
-#include "plot/large_memory.hpp"
 #include "plot/page.hpp"
+#include "plot/plot_arrays.hpp"
 #include "plot/strokes.hpp"
 
 #include <vector>

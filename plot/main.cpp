@@ -1,163 +1,66 @@
 // brenvik-plot: the tour through the dots drawn for pen plotters, lasers and cutters, in real units.
+// A thin shell around plotDrawing: the files, the console line and the exit status.
 
+#include "platform/program_frame.hpp"
+#include "platform/whole_file.hpp"
 #include "plot/command_line.hpp"
 #include "plot/inputs.hpp"
-#include "plot/layers.hpp"
-#include "plot/line_style.hpp"
-#include "plot/page.hpp"
-#include "plot/ribbon_pen.hpp"
-#include "plot/ribbon_union.hpp"
-#include "plot/svg_document.hpp"
+#include "plot/plot_drawing.hpp"
+#include "plot/short_number.hpp"
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <string>
-#include <thread>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
 using namespace brenvik;
 
-constexpr int SUCCESS = 0;
-constexpr int FAILURE = 1;
-constexpr int USAGE_ERROR = 2;
-
-// Each band of a large ribbon becomes one path; this many vertices keep its data near 5 MB.
-constexpr std::size_t BAND_VERTICES = 400000;
-
-// Grid coordinates beyond this are too coarse for Clipper's exact arithmetic to stay quick.
-constexpr double LARGEST_GRID_SPAN = 1e15;
-
-constexpr std::size_t MOST_LAYERS = 100000;
-
-void say(std::string_view text) {
-  std::string line = "brenvik-plot: ";
-  line.append(text);
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
-}
-
-int fail(std::string_view message) {
-  say(message);
-  return FAILURE;
-}
-
 std::string_view styleName(Style style) {
   return style == Style::line ? "line" : style == Style::ribbon ? "ribbon" : "ribbon-pen";
 }
 
-std::vector<Stroke> toPage(const ClipperLib::Paths& rings, const Grid& grid, const PageLayout& layout) {
-  std::vector<Stroke> strokes;
-  strokes.reserve(rings.size());
-  for (const ClipperLib::Path& ring : rings) {
-    Stroke stroke;
-    stroke.closed = true;
-    stroke.points.reserve(ring.size());
-    for (const ClipperLib::IntPoint& p : ring) stroke.points.push_back(pagePoint(grid, layout, p));
-    strokes.push_back(std::move(stroke));
-  }
-  return strokes;
+Failure writeDocuments(const PlotOptions& options, const PlotDrawing& drawing) {
+  if (drawing.documents.size() == 1) return writeWholeFile(options.outFile, drawing.documents[0]);
+  for (std::size_t i = 0; i < drawing.documents.size(); ++i)
+    if (auto failure = writeWholeFile(layerFileName(options.outFile, i + 1), drawing.documents[i]))
+      return failure;
+  return std::nullopt;
 }
 
-int plot(const PlotOptions& options) {
+// The one line on standard error: dots, style, page, ink, pen-up travel, paths (or G-code), layers, time.
+std::string summary(const PlotOptions& options, std::int32_t dots, const PlotDrawing& drawing,
+                    double seconds) {
+  const std::string unit(unitName(drawing.layout.unit));
+  std::string text = std::to_string(dots) + " dots, " + std::string(styleName(options.style)) + ", " +
+                     shortNumber(drawing.layout.width) + " x " + shortNumber(drawing.layout.height) + " " +
+                     unit + ", ink " + shortNumber(drawing.inkLength) + " " + unit + ", pen-up " +
+                     shortNumber(drawing.penUpTravel) + " " + unit + ", ";
+  if (options.format == OutputFormat::gcode) {
+    text += "G-code";
+  } else {
+    text += std::to_string(drawing.paths) + (drawing.paths == 1 ? " path" : " paths");
+  }
+  if (options.split)
+    text += ", " + std::to_string(drawing.layers) + (drawing.layers == 1 ? " layer" : " layers");
+  return text + ", " + shortNumber(seconds) + " s";
+}
+
+Failure runPlot(const PlotOptions& options) {
   const auto started = std::chrono::steady_clock::now();
   PlotInput input;
-  if (auto failure = readPlotInput(options.dotsFile, options.tourFile, input)) return fail(*failure);
-
-  const Unit unit = documentUnit(options);
-  const double pen = convertLength(options.pen, unit);
-  const Bounds ink = inkBounds(input.stops, options.style != Style::line);
-  PageLayout layout;
-  if (auto failure = layoutPage(options, ink, options.style == Style::line ? pen / 2 : 0, layout))
-    return fail(*failure);
-
-  RibbonSettings settings;
-  settings.grid = Grid{ink.minX, ink.minY, 1000 * std::max(1.0, layout.scale)};
-  settings.tolerance = options.tolerance;
-  settings.threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-  if (std::max(ink.maxX - ink.minX, ink.maxY - ink.minY) * settings.grid.unitsPerDot > LARGEST_GRID_SPAN)
-    return fail("the drawing spans too many thousandths of a unit");
-
-  std::vector<Stroke> strokes;
-  std::vector<std::vector<Stroke>> shapes;
-  if (options.style == Style::line) {
-    strokes = tourLine(input.stops, layout);
-  } else {
-    settings.bandVertices = options.style == Style::ribbon ? BAND_VERTICES : 0;
-    RibbonOutline outline = ribbonOutline(input.stops, settings);
-    if (options.style == Style::ribbon) {
-      for (const ClipperLib::Paths& band : outline.bands)
-        shapes.push_back(toPage(band, settings.grid, layout));
-    } else {
-      ClipperLib::Paths all;
-      for (ClipperLib::Paths& band : outline.bands) all.insert(all.end(), band.begin(), band.end());
-      strokes = ribbonPenStrokes(all, settings.grid, layout, pen, options.tolerance);
-    }
-  }
-
-  double inkLength = 0;
-  double travel = 0;
-  for (const Stroke& s : strokes) inkLength += strokeLength(s);
-  travel = penUpTravel(strokes);
-  for (const std::vector<Stroke>& rings : shapes) {
-    for (const Stroke& s : rings) inkLength += strokeLength(s);
-    travel += penUpTravel(rings);
-  }
-
-  DocumentFacts facts;
-  DocumentText document;
-  std::size_t layerCount = 0;
-  if (options.style == Style::ribbon) {
-    document = fillDocument(layout, shapes, facts);
-  } else {
-    std::vector<Layer> layers;
-    if (options.split) {
-      const double most = convertLength(*options.split, unit);
-      if (inkLength / most > static_cast<double>(MOST_LAYERS))
-        return fail("--split makes more than 100000 layers");
-      layers = splitIntoLayers(strokes, most);
-      layerCount = layers.size();
-    } else {
-      layers.push_back(Layer{std::move(strokes), inkLength});
-    }
-    document = strokeDocument(layout, pen, layers, options.split.has_value(), facts);
-  }
-  if (auto failure = writeDocumentFile(options.outFile, document)) return fail(*failure);
-
+  if (auto failure = readPlotInput(options.dotsFile, options.tourFile, input)) return failure;
+  PlotDrawing drawing;
+  if (auto failure = plotDrawing(options, input.stops, drawing)) return failure;
+  if (auto failure = writeDocuments(options, drawing)) return failure;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  const std::string unitText(unitName(unit));
-  std::string report = std::to_string(input.dotCount) + " dots, " + std::string(styleName(options.style)) +
-                       ", " + shortNumber(layout.width) + " x " + shortNumber(layout.height) + " " +
-                       unitText + ", ink " + shortNumber(inkLength) + " " + unitText + ", pen-up " +
-                       shortNumber(travel) + " " + unitText + ", " + std::to_string(facts.paths) +
-                       (facts.paths == 1 ? " path" : " paths");
-  if (options.split) report += ", " + std::to_string(layerCount) + (layerCount == 1 ? " layer" : " layers");
-  report += ", " + shortNumber(seconds) + " s";
-  say(report);
-  return SUCCESS;
+  say(PLOT_PROGRAM, summary(options, input.dotCount, drawing, seconds));
+  return std::nullopt;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-  prepareProcess();
-  std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  ParsedPlotOptions parsed = parsePlotOptions(arguments);
-  if (parsed.usageError) {
-    say(*parsed.usageError);
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(PLOT_USAGE.size()), PLOT_USAGE.data());
-    return USAGE_ERROR;
-  }
-  if (parsed.options.action == PlotAction::help) {
-    std::fwrite(PLOT_HELP_TEXT.data(), 1, PLOT_HELP_TEXT.size(), stdout);
-    return std::fflush(stdout) == 0 ? SUCCESS : FAILURE;
-  }
-  if (parsed.options.action == PlotAction::version) {
-    std::fputs("brenvik-plot " BRENVIK_VERSION "\n", stdout);
-    return std::fflush(stdout) == 0 ? SUCCESS : FAILURE;
-  }
-  return plot(parsed.options);
+  const ParsedPlotOptions parsed = parsePlotOptions(startProgram(argc, argv));
+  if (auto status = answerCommandLine(PLOT_PROGRAM, parsed.askedFor, parsed.usageError)) return *status;
+  return report(PLOT_PROGRAM, runPlot(parsed.options));
 }

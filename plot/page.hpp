@@ -4,7 +4,7 @@
 
 #include "dots/position_table.hpp"
 #include "plot/command_line.hpp"
-#include "plot/large_memory.hpp"
+#include "plot/plot_arrays.hpp"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // What a pen draws, in the document's unit: polylines, each closed or open, in drawing order.
 
-#include "plot/large_memory.hpp"
+#include "plot/plot_arrays.hpp"
 #include <cmath>
 #include <cstddef>
 #include <vector>

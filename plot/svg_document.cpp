@@ -1,6 +1,6 @@
 #include "plot/svg_document.hpp"
 
-#include "plot/inputs.hpp"
+#include "plot/short_number.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -8,24 +8,6 @@
 namespace brenvik {
 
 namespace {
-
-// Three decimals without trailing zeros; in path data also without a leading zero ("0.250" is ".25"
-// there, "-0.5" is "-.5").
-char* writeThousandths(char* out, std::int64_t thousandths, bool pathData) {
-  char text[DECIMAL3_ROOM];
-  char* end = writeDecimal3(text, static_cast<double>(thousandths) / 1000.0);
-  while (end[-1] == '0') --end;
-  if (end[-1] == '.') --end;
-  char* begin = text;
-  if (*begin == '-') *out++ = *begin++;
-  if (pathData && begin[0] == '0' && begin + 1 < end) ++begin;
-  for (; begin < end; ++begin) *out++ = *begin;
-  return out;
-}
-
-std::int64_t thousandths(double value) {
-  return std::llround(value * 1000.0);
-}
 
 // Path data written piece by piece into the document, closed off and restarted as a new path element
 // when it grows too long.
@@ -51,6 +33,11 @@ struct PathWriter {
     out += "\"/>\n";
     ++facts.paths;
     open = false;
+    if (out.size() - facts.lastPause > READER_PAUSE_EVERY) {
+      out.append(READER_PAUSE_BLANKS, ' ');
+      out += '\n';
+      facts.lastPause = out.size();
+    }
   }
   bool full() const { return mayCut && open && out.size() - dataStart > PATH_DATA_LIMIT; }
 
@@ -60,7 +47,7 @@ struct PathWriter {
     last = letter;
   }
   void number(std::int64_t value) {
-    char text[DECIMAL3_ROOM + 2];
+    char text[SHORT_NUMBER_ROOM];
     char* end = writeThousandths(text, value, true);
     const bool letterBefore = last >= 'A' && last <= 'z';
     if (!letterBefore && text[0] != '-') out += ' ';
@@ -149,11 +136,6 @@ std::size_t roughSize(const std::vector<Stroke>& strokes) {
 }
 
 } // namespace
-
-std::string shortNumber(double value) {
-  char text[DECIMAL3_ROOM + 2];
-  return std::string(text, writeThousandths(text, thousandths(value), false));
-}
 
 DocumentText strokeDocument(const PageLayout& layout, double pen, const std::vector<Layer>& layers,
                             bool asLayers, DocumentFacts& facts) {

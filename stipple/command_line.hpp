@@ -53,7 +53,7 @@ inline const Program STIPPLE_PROGRAM{
         "  --seconds S           stop relaxing after S seconds (the result then depends on the machine)\n"
         "  --threads N           threads to use (default: one per core)\n"
         "  --picture NAME        instead of IMAGE, a picture by formula (sphere or ramp), 600 units wide\n"
-        "  --help                this text\n"
-        "  --version             the version\n"};
+        "  --help                the usage, what the program does and its options\n"
+        "  --version             the program's name and version\n"};
 
 } // namespace brenvik

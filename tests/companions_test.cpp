@@ -28,7 +28,7 @@ const Companion COMPANIONS[] = {
      [](const std::string& input, const std::string& output) { return input + " 10 " + output; }},
     {"brenvik-tour", BRENVIK_TOUR_EXE, "[options] DOTS [TOUR]",
      [](const std::string& input, const std::string& output) { return input + " " + output; }},
-    {"brenvik-plot", BRENVIK_PLOT_EXE, "[options] DOTS TOUR OUT.svg",
+    {"brenvik-plot", BRENVIK_PLOT_EXE, "[options] DOTS TOUR OUT",
      [](const std::string& input, const std::string& output) { return input + " tour.cyc " + output; }},
 };
 

@@ -53,8 +53,8 @@ inline const Program TOUR_PROGRAM{
     "  --start TOUR    improve the tour in the file TOUR instead of building one\n"
     "  --format F      the tour written: brenvik (default) or tsplib\n"
     "  --check TOUR    no solving: report whether TOUR visits every dot once, its length and crossings\n"
-    "  --help          this text\n"
-    "  --version       the version\n"
+    "  --help          the usage, what the program does and its options\n"
+    "  --version       the program's name and version\n"
     "\n"
     "--start and --check read a tour in brenvik's format, as a TSPLIB tour (TOUR_SECTION, 1-based,\n"
     "ended by -1) or as an index list (the count, then 0-based indices separated by white space).\n"};

@@ -1,7 +1,7 @@
 // brenvik-plot as a user runs it: files, exit status, standard output and error; and its ribbons
 // rendered beside brenvik's +w drawing of the same tour.
 
-#include "tests/plot/raster_compare.hpp"
+#include "bench/raster_compare.hpp"
 #include "tests/program_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -176,11 +176,11 @@ TEST(PlotProgram, FailsWithOneLine) {
       {"d.svg t.cyc folder.svg", 1, "brenvik-plot: folder.svg: Is a directory\n"},
       {"d.svg t.cyc nowhere/out.svg", 1, "brenvik-plot: nowhere/out.svg: No such file or directory\n"},
       {"d.svg t.cyc", 2,
-       "brenvik-plot: DOTS, TOUR and OUT.svg are needed\n"
-       "usage: brenvik-plot [options] DOTS TOUR OUT.svg\n"},
+       "brenvik-plot: DOTS, TOUR and OUT are needed\n"
+       "usage: brenvik-plot [options] DOTS TOUR OUT\n"},
       {"--width 10 d.svg t.cyc out.svg", 2,
        "brenvik-plot: --width needs a length with a unit (mm, cm, in, pt or px), not \"10\"\n"
-       "usage: brenvik-plot [options] DOTS TOUR OUT.svg\n"},
+       "usage: brenvik-plot [options] DOTS TOUR OUT\n"},
       {"--fit 30x30px --margin 15px d.svg t.cyc out.svg", 1,
        "brenvik-plot: the margin and the pen leave no room on the page\n"},
   };
@@ -195,7 +195,7 @@ TEST(PlotProgram, FailsWithOneLine) {
   }
   Outcome help = f.plot("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("usage: brenvik-plot [options] DOTS TOUR OUT.svg\n"));
+  EXPECT_TRUE(help.out.starts_with("usage: brenvik-plot [options] DOTS TOUR OUT\n"));
   EXPECT_EQ(f.plot("--version").out, std::string("brenvik-plot ") + BRENVIK_VERSION + "\n");
 }
 
@@ -271,6 +271,7 @@ TEST(PlotRendering, RibbonCoversWhatBrenvikDraws) {
 TEST(PlotRendering, RibbonPenFillsTheRibbonWithoutInkOutside) {
   ASSERT_TRUE(haveRenderer()) << "rsvg-convert is missing: install librsvg2-bin";
   Folder f("render_pen");
+  // Ribbons from 1.2 to 6 pens wide.
   const std::vector<Dot> dots = spiral(90);
   f.write("d.svg", dotFile(dots));
   f.write("t.cyc", tourFile(dots.size()));
@@ -280,10 +281,15 @@ TEST(PlotRendering, RibbonPenFillsTheRibbonWithoutInkOutside) {
   EXPECT_EQ(r.err.find(", pen-up 0 px"), std::string::npos) << r.err;
   const raster::InkMap ribbon = render(f, "ribbon.svg", "ribbon.png");
   const raster::InkMap pen = render(f, "pen.svg", "pen.png");
-  // At four times the scale the pen is 2 pixels wide; one pixel of slack is antialiasing.
+  const raster::Coverage covered = raster::coverage(ribbon, pen);
+  EXPECT_GE(covered.covered, 0.99);
+  EXPECT_LE(covered.outside, 0.005);
+  // The ribbon is wider than the pen throughout: no ink lands outside it, and nothing wider than a
+  // sliver stays blank. At four times the scale the pen is 2 pixels wide; one pixel of slack is
+  // antialiasing.
   const raster::PenCheck check = raster::checkPen(ribbon, pen, 1.0);
   EXPECT_EQ(check.outside, 0u);
-  EXPECT_LE(check.widestGap, 2.0 + 2.0);
+  EXPECT_LE(check.widestGap, 2.5) << check.widestGap;
 }
 
 } // namespace

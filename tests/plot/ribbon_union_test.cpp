@@ -38,9 +38,9 @@ Paths combine(const Paths& a, const Paths& b, ClipperLib::ClipType type, Clipper
   return result;
 }
 
-Paths allBands(const RibbonOutline& outline) {
+Paths allBlocks(const RibbonOutline& outline) {
   Paths all;
-  for (const Paths& band : outline.bands) all.insert(all.end(), band.begin(), band.end());
+  for (const Paths& block : outline.blocks) all.insert(all.end(), block.begin(), block.end());
   return all;
 }
 
@@ -88,9 +88,9 @@ TEST(RibbonUnion, TilesGiveTheSameRegionAsOneUnion) {
     settings.shapesPerTile = 2; // many tiles, so that most rings cross tile borders
     settings.threads = 2;
     const RibbonOutline tiled = ribbonOutline(c.stops, settings);
-    const Paths plain =
-        combine(ribbonShapes(c.stops, settings), {}, ClipperLib::ctUnion, ClipperLib::pftNonZero);
-    const Paths rings = allBands(tiled);
+    const Paths plain = combine(ribbonShapes(c.stops, settings.grid, settings.tolerance, 1), {},
+                                ClipperLib::ctUnion, ClipperLib::pftNonZero);
+    const Paths rings = allBlocks(tiled);
     EXPECT_EQ(tiled.unmatchedEnds, 0u);
     EXPECT_GT(tiled.tiles, c.stops.size() > 1 ? 1u : 0u);
     // Where a tile border cuts an edge, the crossing is rounded to the grid: the outline may move by
@@ -107,7 +107,7 @@ TEST(RibbonUnion, TilesGiveTheSameRegionAsOneUnion) {
   }
 }
 
-TEST(RibbonUnion, ThreadsAndBandsKeepTheRegion) {
+TEST(RibbonUnion, ThreadsAndBlocksKeepTheRegion) {
   const Positions stops = spiral(200);
   RibbonSettings settings;
   settings.grid = Grid{0, 0, 1000};
@@ -116,11 +116,15 @@ TEST(RibbonUnion, ThreadsAndBandsKeepTheRegion) {
   const RibbonOutline one = ribbonOutline(stops, settings);
   settings.threads = 3;
   const RibbonOutline three = ribbonOutline(stops, settings);
-  EXPECT_EQ(one.bands, three.bands);
-  settings.bandVertices = 200;
-  const RibbonOutline banded = ribbonOutline(stops, settings);
-  EXPECT_GT(banded.bands.size(), 2u);
-  EXPECT_NEAR(area(allBands(banded)), area(allBands(one)), 1e-9 * area(allBands(one)) + 4);
+  EXPECT_EQ(one.blocks, three.blocks);
+  settings.blockVertices = 200;
+  const RibbonOutline cut = ribbonOutline(stops, settings);
+  EXPECT_GT(cut.blocks.size(), 2u);
+  EXPECT_EQ(cut.unmatchedEnds, 0u);
+  EXPECT_NEAR(area(allBlocks(cut)), area(allBlocks(one)), 1e-9 * area(allBlocks(one)) + 4);
+  // Blocks meet along whole tile borders: together they cover the region once.
+  EXPECT_NEAR(area(combine(allBlocks(cut), {}, ClipperLib::ctUnion, ClipperLib::pftNonZero)),
+              area(allBlocks(one)), 1e-9 * area(allBlocks(one)) + 4);
 }
 
 TEST(RibbonUnion, DiscsHiddenByTheirEdgesLoseTheirHiddenVertices) {
@@ -129,7 +133,7 @@ TEST(RibbonUnion, DiscsHiddenByTheirEdgesLoseTheirHiddenVertices) {
   for (int i = 0; i < 5; ++i) row.push_back({10.0 * i, 0, 2});
   row.push_back({20, 0.001, 2}); // back along the row, so that the last edge is long
   RibbonSettings settings;
-  const Paths shapes = ribbonShapes(row, settings);
+  const Paths shapes = ribbonShapes(row, settings.grid, settings.tolerance, 1);
   std::size_t full = 0;
   std::size_t vertices = 0;
   for (const ClipperLib::Path& shape : shapes) {

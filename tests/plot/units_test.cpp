@@ -85,8 +85,8 @@ TEST(PlotCommandLine, TakesOptionsInBothSpellings) {
   EXPECT_EQ(p.options.outFile, "out.svg");
   EXPECT_EQ(documentUnit(parse({"--width", "8in", "a", "b", "c"}).options), Unit::in);
   EXPECT_EQ(documentUnit(parse({"a", "b", "c"}).options), Unit::px);
-  EXPECT_EQ(parse({"--help"}).options.action, PlotAction::help);
-  EXPECT_EQ(parse({"--version", "x"}).options.action, PlotAction::version);
+  EXPECT_EQ(parse({"--help"}).askedFor, AskedFor::help);
+  EXPECT_EQ(parse({"--version", "x"}).askedFor, AskedFor::version);
 }
 
 TEST(PlotCommandLine, RefusesWhatMakesNoSense) {

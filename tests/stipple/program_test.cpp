@@ -1,6 +1,8 @@
 // brenvik-stipple as a user runs it: files, exit status and what goes to standard output and error;
 // and brenvik drawing what it writes.
 
+#include "stipple/image_reader.hpp"
+#include "stipple/stippler.hpp"
 #include "tests/program_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -76,6 +78,21 @@ TEST(StippleProgram, StipplesAnImageThatBrenvikThenDraws) {
   EXPECT_EQ(drawn.status, 0);
   EXPECT_NE(drawn.out.find(" svg succesfull created (tsp_art.svg)..."), std::string::npos);
   EXPECT_EQ(circles(f.read("tsp_art.svg")), 700u);
+}
+
+// The stippler as a call on memory gives the program's file byte for byte, from the same image bytes.
+TEST(StippleProgram, TheCallOnMemoryGivesTheProgramsFile) {
+  Folder f("memory");
+  f.write("picture.pgm", greyMap());
+  ASSERT_EQ(f.stipple("--gamma 1.5 --iterations 4 --width 90 picture.pgm 300 dots.svg").status, 0);
+  brenvik::GreyImage image;
+  ASSERT_FALSE(brenvik::decodeImage(greyMap(), brenvik::MOST_PIXELS, image));
+  brenvik::StippleSettings settings;
+  settings.count = 300;
+  settings.tone.gamma = 1.5;
+  settings.relax.iterations = 4;
+  settings.width = 90;
+  EXPECT_TRUE(brenvik::dotDocument(brenvik::stippleImage(image, settings, {})) == f.read("dots.svg"));
 }
 
 TEST(StippleProgram, SameBytesForOneAndTwoThreads) {

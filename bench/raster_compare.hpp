@@ -1,6 +1,7 @@
 #pragma once
 // Comparing renderings pixel by pixel: PNG files (as rsvg-convert writes them) read with libpng, the
-// pixels darker than mid-grey taken as ink. Used by the tests and by bench/plot_bench.sh.
+// pixels darker than mid-grey taken as ink. Used by brenvik-plot-compare (bench/plot_bench.sh) and by
+// brenvik-plot's rendering tests.
 
 #include <png.h>
 
@@ -126,6 +127,28 @@ inline PenCheck checkPen(const InkMap& ribbon, const InkMap& pen, double slack) 
     if (!covered.ink[i]) check.widestGap = std::max(check.widestGap, 2 * toCovered[i]);
   }
   return check;
+}
+
+struct Coverage {
+  double covered = 0; // the share of the ribbon's ink that the pen's ink covers
+  double outside = 0; // the share of the pen's ink that lies outside the ribbon
+};
+
+inline Coverage coverage(const InkMap& ribbon, const InkMap& pen) {
+  std::size_t inRibbon = 0;
+  std::size_t covered = 0;
+  std::size_t inPen = 0;
+  std::size_t outside = 0;
+  for (std::size_t i = 0; i < ribbon.ink.size() && i < pen.ink.size(); ++i) {
+    inRibbon += ribbon.ink[i];
+    covered += ribbon.ink[i] & pen.ink[i];
+    inPen += pen.ink[i];
+    outside += pen.ink[i] & (1 - ribbon.ink[i]);
+  }
+  Coverage c;
+  if (inRibbon > 0) c.covered = static_cast<double>(covered) / static_cast<double>(inRibbon);
+  if (inPen > 0) c.outside = static_cast<double>(outside) / static_cast<double>(inPen);
+  return c;
 }
 
 } // namespace raster

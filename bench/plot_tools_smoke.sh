@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# One run of brenvik-plot-reference and of brenvik-plot-compare in each mode on a small drawing, and
+# their usage errors: the figures' form and the exit statuses, not their values (bench/plot_bench.sh
+# reads those). Needs rsvg-convert.
+# Usage: bench/plot_tools_smoke.sh REFERENCE COMPARE PLOT   (the three programs' paths)
+set -euo pipefail
+reference=$1
+compare=$2
+plot=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() {
+  echo "plot_tools_smoke: $*" >&2
+  exit 1
+}
+
+{
+  echo '<svg xmlns="http://www.w3.org/2000/svg">'
+  for i in 0 1 2 3 4 5 6 7; do echo "<circle cx=\"$((10 + 7 * i))\" cy=\"$((10 + (i % 3) * 6))\" r=\"$((1 + i % 3)).5\"/>"; done
+  echo '</svg>'
+} >dots.svg
+seq 0 7 >dots.cyc
+"$plot" --style ribbon dots.svg dots.cyc ribbon.svg 2>/dev/null
+"$plot" --style ribbon-pen --pen 0.5px dots.svg dots.cyc pen.svg 2>/dev/null
+"$reference" dots.svg dots.cyc >reference.svg
+for doc in ribbon pen reference; do rsvg-convert -z 4 -b white $doc.svg -o $doc.png; done
+
+number='[0-9]+\.[0-9]+'
+line=$("$compare" overlap ribbon.png reference.png)
+[[ $line =~ ^$number$ ]] || fail "overlap: $line"
+line=$("$compare" pen ribbon.png pen.png 1)
+[[ $line =~ ^[0-9]+\ $number$ ]] || fail "pen: $line"
+line=$("$compare" coverage ribbon.png pen.png)
+[[ $line =~ ^$number\ $number$ ]] || fail "coverage: $line"
+
+status=0
+"$compare" overlap ribbon.png 2>/dev/null || status=$?
+((status == 2)) || fail "a usage error ended with $status"
+status=0
+"$compare" overlap ribbon.png missing.png 2>/dev/null || status=$?
+((status == 1)) || fail "a missing picture ended with $status"
+status=0
+"$reference" dots.svg >/dev/null 2>&1 || status=$?
+((status == 2)) || fail "a usage error of the reference ended with $status"
+status=0
+"$reference" missing.svg dots.cyc >/dev/null 2>&1 || status=$?
+((status == 1)) || fail "a missing dot file ended with $status"
+echo "plot_tools_smoke: ok"

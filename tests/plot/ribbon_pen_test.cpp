@@ -1,0 +1,160 @@
+// ribbon-pen's parts: the eroded rings made tile by tile against one plain erosion of one plain union,
+// and the strokes along the tour where the rings leave the middle blank.
+
+#include "plot/centre_strokes.hpp"
+#include "plot/ribbon_pen.hpp"
+#include "plot/stroke_order.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace brenvik {
+namespace {
+
+using ClipperLib::Paths;
+
+double area(const Paths& paths) {
+  double sum = 0;
+  for (const ClipperLib::Path& p : paths) sum += ClipperLib::Area(p);
+  return sum;
+}
+
+double perimeter(const Paths& paths) {
+  double sum = 0;
+  for (const ClipperLib::Path& p : paths)
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+      sum += std::hypot(static_cast<double>(p[i].X - p[j].X), static_cast<double>(p[i].Y - p[j].Y));
+  return sum;
+}
+
+double inkLength(const std::vector<Stroke>& strokes) {
+  double length = 0;
+  for (const Stroke& s : strokes) length += strokeLength(s);
+  return length;
+}
+
+Positions spiral(int count) {
+  Positions dots;
+  for (int i = 0; i < count; ++i) {
+    const double t = i * 0.35;
+    dots.push_back(
+        {50 + (3 + t) * std::cos(t), 50 + (3 + t) * std::sin(t), 0.4 + 1.9 * std::abs(std::sin(i * 0.7))});
+  }
+  return dots;
+}
+
+// Big dots close together, back and forth: the ribbons merge into one block far deeper than any dot.
+Positions block() {
+  Positions dots;
+  for (int row = 0; row < 12; ++row)
+    for (int column = 0; column < 12; ++column)
+      dots.push_back({row % 2 == 0 ? column * 1.0 : 11.0 - column, row * 1.0, 0.9});
+  return dots;
+}
+
+// The plain reference: one union of all shapes, eroded level by level as the tiles do it.
+Paths plainRings(const Positions& stops, const PenSettings& settings) {
+  const double tolerance = std::max(settings.tolerance, settings.pen / 20);
+  ClipperLib::Clipper clipper;
+  clipper.AddPaths(ribbonShapes(stops, settings.grid, tolerance, 1), ClipperLib::ptSubject, true);
+  Paths level;
+  clipper.Execute(ClipperLib::ctUnion, level, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+  Paths all;
+  const double pen = settings.pen * settings.grid.unitsPerDot;
+  for (int k = 0;; ++k) {
+    ClipperLib::ClipperOffset offset(2.0, settings.tolerance * settings.grid.unitsPerDot);
+    offset.AddPaths(level, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    Paths next;
+    offset.Execute(next, k == 0 ? -pen / 2 : -pen);
+    if (next.empty()) return all;
+    all.insert(all.end(), next.begin(), next.end());
+    level = std::move(next);
+  }
+}
+
+TEST(RibbonPen, TilesErodeLikeOneUnion) {
+  struct Case {
+    std::string name;
+    Positions stops;
+    double pen;
+  };
+  const std::vector<Case> cases = {
+      {"spiral, several rings", spiral(80), 0.7},
+      {"spiral, pen wider than most ribbons", spiral(80), 2.5},
+      {"merged block", block(), 0.4},
+      {"one dot", {{5, 5, 3}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PenSettings settings;
+    settings.grid = Grid{-20, -20, 1000};
+    settings.pen = c.pen;
+    settings.shapesPerTile = 3; // many tiles, so that rings cross tile borders and frames
+    settings.threads = 2;
+    const PenRings tiled = penRings(c.stops, settings);
+    const Paths plain = plainRings(c.stops, settings);
+    EXPECT_EQ(tiled.unmatchedEnds, 0u);
+    ASSERT_FALSE(plain.empty());
+    // The rings may differ by the rounding where a tile border cuts them and by the cleaning of
+    // vertices closer than the tolerance.
+    EXPECT_NEAR(area(tiled.rings), area(plain), perimeter(plain) * 6);
+    settings.threads = 1;
+    EXPECT_EQ(penRings(c.stops, settings).rings, tiled.rings);
+  }
+}
+
+TEST(RibbonPen, CentreStrokesFillTheBlankMiddle) {
+  // A straight ribbon of half-width h (in pens) there and back: the rings cover the depths up to
+  // floor(h) pens, and one pen more when a ring fits at floor(h) + 1/2.
+  struct Row {
+    double h;
+    bool stroke;
+  };
+  const std::vector<Row> rows = {{0.3, true}, {0.8, false}, {1.02, false},
+                                 {1.2, true}, {1.7, false}, {2.3, true}};
+  PageLayout layout;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.h);
+    const Positions there = {{0, 0, row.h}, {100, 0, row.h}};
+    const std::vector<Stroke> strokes = centreStrokes(there, layout, 1.0);
+    EXPECT_NEAR(inkLength(strokes), row.stroke ? 200 : 0, 1e-9);
+    if (row.stroke) {
+      ASSERT_EQ(strokes.size(), 1u);
+      EXPECT_TRUE(strokes[0].closed);
+    }
+  }
+  // Widening from nothing to three pens: strokes where the width calls for one, none where the
+  // rings do the work, and none where there is no ribbon at all.
+  const Positions widening = {{0, 0, 0}, {300, 0, 3}, {300, 10, 0}, {0, 10, 0}};
+  const std::vector<Stroke> strokes = centreStrokes(widening, layout, 1.0);
+  double along = 0;
+  for (const Stroke& s : strokes) {
+    EXPECT_FALSE(s.closed);
+    for (const PagePoint& p : s.points) EXPECT_TRUE(p.y == 0 || p.x == 300) << p.x << " " << p.y;
+    along += strokeLength(s);
+  }
+  // Half-width h = x / 100 (nearly: the side is a little slanted): blank for h in (0, 0.55),
+  // (1.05, 1.55) and (2.05, 2.55), a stretch of 55 + 50 + 50. Then down the 10 units to a dot of
+  // radius 0 the depth falls from 3 to 0 at 3 / sqrt(109) a unit: the same three bands again, of
+  // 0.5, 0.5 and 0.55 over that slope.
+  EXPECT_NEAR(along, 155 + 1.55 * std::sqrt(109) / 3, 0.01);
+}
+
+TEST(RibbonPen, NearestFirstTurnsAndReversesStrokes) {
+  Stroke far{{{10, 0}, {11, 0}}, false};
+  Stroke backwards{{{3, 0}, {2, 0}}, false};
+  Stroke ring{{{5, 1}, {6, 0}, {5, -1}, {4, 0}}, true};
+  const std::vector<Stroke> ordered = nearestFirst({far, backwards, ring}, PagePoint{0, 0});
+  ASSERT_EQ(ordered.size(), 3u);
+  EXPECT_EQ(ordered[0].points.front().x, 2); // reversed: its nearer end first
+  EXPECT_EQ(ordered[1].points.front().x, 4); // the ring from its vertex nearest to (3, 0)
+  EXPECT_TRUE(ordered[1].closed);
+  EXPECT_EQ(ordered[2].points.front().x, 10);
+  EXPECT_NEAR(penUpTravel(ordered), 1 + 6, 1e-12);
+}
+
+} // namespace
+} // namespace brenvik
