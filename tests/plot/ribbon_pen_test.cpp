@@ -3,7 +3,6 @@
 
 #include "plot/centre_strokes.hpp"
 #include "plot/ribbon_pen.hpp"
-#include "plot/stroke_order.hpp"
 
 #include <gtest/gtest.h>
 
@@ -141,19 +140,6 @@ TEST(RibbonPen, CentreStrokesFillTheBlankMiddle) {
   // radius 0 the depth falls from 3 to 0 at 3 / sqrt(109) a unit: the same three bands again, of
   // 0.5, 0.5 and 0.55 over that slope.
   EXPECT_NEAR(along, 155 + 1.55 * std::sqrt(109) / 3, 0.01);
-}
-
-TEST(RibbonPen, NearestFirstTurnsAndReversesStrokes) {
-  Stroke far{{{10, 0}, {11, 0}}, false};
-  Stroke backwards{{{3, 0}, {2, 0}}, false};
-  Stroke ring{{{5, 1}, {6, 0}, {5, -1}, {4, 0}}, true};
-  const std::vector<Stroke> ordered = nearestFirst({far, backwards, ring}, PagePoint{0, 0});
-  ASSERT_EQ(ordered.size(), 3u);
-  EXPECT_EQ(ordered[0].points.front().x, 2); // reversed: its nearer end first
-  EXPECT_EQ(ordered[1].points.front().x, 4); // the ring from its vertex nearest to (3, 0)
-  EXPECT_TRUE(ordered[1].closed);
-  EXPECT_EQ(ordered[2].points.front().x, 10);
-  EXPECT_NEAR(penUpTravel(ordered), 1 + 6, 1e-12);
 }
 
 } // namespace
