@@ -1,7 +1,10 @@
 #include "format/decimal_reader.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 namespace brenvik {
 
@@ -33,9 +36,16 @@ double readDecimal(std::string_view text) {
   const auto fractionDigits = point ? p - point - 1 : 0;
   if (digitCount <= 19 && digits < EXACT_LIMIT && fractionDigits <= 22)
     return exactQuotient(digits, fractionDigits);
+#if defined(__cpp_lib_to_chars)
   double value = 0;
   std::from_chars(text.data(), p, value);
   return value;
+#else
+  // A library without floating-point from_chars (WebAssembly's): its C library's strtod rounds
+  // correctly, and the text is only digits and one full stop. An overflow leaves 0, as from_chars does.
+  const double value = std::strtod(std::string(text.data(), p).c_str(), nullptr);
+  return std::isinf(value) ? 0 : value;
+#endif
 }
 
 } // namespace brenvik

@@ -1,6 +1,8 @@
 #include "format/decimal_text.hpp"
 
+#include <bit>
 #include <charconv>
+#include <cstdio>
 
 namespace brenvik {
 
@@ -88,12 +90,17 @@ bool thousandths(std::uint64_t bits, std::uint64_t& result) {
 } // namespace
 
 char* writeExact(char* out, double value, int width) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t bits = bitsOf(value);
   std::uint64_t scaled;
   if (!thousandths(bits, scaled)) {
     // Beyond 64-bit thousandths, and not finite: the library's conversion is exact too.
-    char text[FIXED3_MAX_CHARS];
+    char text[FIXED3_MAX_CHARS + 1];
+#if defined(__cpp_lib_to_chars)
     char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3).ptr;
+#else
+    // A library without floating-point to_chars (WebAssembly's): its C library's printf is exact.
+    char* end = text + std::snprintf(text, sizeof text, "%.3f", value);
+#endif
     for (auto length = end - text; length < width; ++length) *out++ = ' ';
     std::memcpy(out, text, static_cast<std::size_t>(end - text));
     return out + (end - text);

@@ -4,7 +4,7 @@
 
 #include "platform/output_buffer.hpp"
 
-#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +24,13 @@ struct Tables {
 };
 extern const Tables TABLES;
 
+// The bits of a double: std::bit_cast, which WebAssembly's standard library lacks.
+inline std::uint64_t bitsOf(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
 // Everything the fast path leaves: large or tiny magnitudes, ties and non-finite values.
 char* writeExact(char* out, double value, int width);
 
@@ -31,8 +38,8 @@ char* writeExact(char* out, double value, int width);
 // of the exact one, so unless it is that close to a half, rounding the product rounds the exact value;
 // dot coordinates are there, and take two table copies.
 inline char* writePadded(char* out, double value, int width) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-  const double product = std::bit_cast<double>(bits & ~(std::uint64_t{1} << 63)) * 1000.0;
+  const std::uint64_t bits = bitsOf(value);
+  const double product = std::fabs(value) * 1000.0;
   // Products below 9999999 round to at most 9999999 thousandths, an integer part of four digits that the
   // tables hold; just below 10^7 a product can round up to a fifth digit.
   if (!(product < 9999999.0)) return writeExact(out, value, width);

@@ -1,12 +1,11 @@
 // brenvik-tour's readers: arbitrary bytes as a TSPLIB instance and, after the first NUL byte, as a
-// tour to check against it. Every rejection is one line that names the file; every instance taken
-// has coordinates that measure exactly; every tour that passes the check has a finite length, a
-// whole number below 2^53 in the integer metrics, and its crossings can be counted.
+// tour to check against it, in any of the tour formats. Every rejection is one line that names the file;
+// every instance taken has coordinates that measure exactly; every tour that passes the check has a finite
+// length, a whole number below 2^53 in the integer metrics, and its crossings can be counted.
 
 #include "dots/position_table.hpp"
-#include "platform/piece_reader.hpp"
+#include "drawing/tour_formats.hpp"
 #include "tour/crossings.hpp"
-#include "tour/tour_check.hpp"
 #include "tour/tsplib_reader.hpp"
 
 #include <cmath>
@@ -54,14 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Point& p : instance.points)
     expect(measurableCoordinate(p.x) && measurableCoordinate(p.y), "a coordinate that cannot be measured");
 
-  PieceReader tour;
-  openPieceMemory(tour, tourText);
-  TourCheck check = checkTour(tour, static_cast<std::int32_t>(instance.points.size()));
-  if (check.verdict != TourVerdict::permutation) {
-    expect(oneLine(check.problem), "a verdict that is not one line");
+  const TourReading check = readTourText(tourText, static_cast<std::int32_t>(instance.points.size()));
+  if (!check.problem.empty()) {
+    expect(oneLine(check.problem) && check.order.empty(), "a verdict that is not one line");
     return 0;
   }
   expect(check.order.size() == instance.points.size(), "a tour of another size");
+  std::vector<bool> seen(instance.points.size(), false);
+  for (std::int32_t v : check.order) {
+    expect(v >= 0 && static_cast<std::size_t>(v) < seen.size() && !seen[static_cast<std::size_t>(v)],
+           "a dot named twice or not at all");
+    seen[static_cast<std::size_t>(v)] = true;
+  }
   const double length = tourLength(instance.points, instance.metric, check.order);
   expect(length >= 0 && length < 0x1p53 && length == std::floor(length), "a length that is not exact");
   // As the program prints it.

@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <sys/mman.h>
 
-// Under AddressSanitizer the table comes from the heap instead, so that every index into it is checked.
-#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer the table comes from the heap instead, so that every index into it is checked;
+// in WebAssembly too, whose mmap is the heap and cannot give back part of a mapping.
+#if defined(__SANITIZE_ADDRESS__) || defined(__EMSCRIPTEN__)
 #define BRENVIK_HEAP_TABLE 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)

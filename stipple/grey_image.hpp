@@ -18,4 +18,11 @@ inline float luminance(float red, float green, float blue) {
   return 0.2126f * red + 0.7152f * green + 0.0722f * blue;
 }
 
+// One 8-bit pixel of encoded red, green, blue and straight alpha, laid over white.
+inline float lightnessOfRgba(const unsigned char* pixel) {
+  const float alpha = static_cast<float>(pixel[3]) / 255.0f;
+  const float grey = luminance(pixel[0] / 255.0f, pixel[1] / 255.0f, pixel[2] / 255.0f);
+  return alpha * grey + (1.0f - alpha);
+}
+
 } // namespace brenvik

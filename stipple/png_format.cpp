@@ -37,12 +37,7 @@ Failure decodePng(std::string_view bytes, std::uint64_t mostPixels, GreyImage& i
   image.width = static_cast<std::int32_t>(width);
   image.height = static_cast<std::int32_t>(height);
   image.lightness.resize(pixels);
-  for (std::size_t p = 0; p < pixels; ++p) {
-    const png_byte* sample = rgba.get() + 4 * p;
-    const float alpha = static_cast<float>(sample[3]) / 255.0f;
-    const float grey = luminance(sample[0] / 255.0f, sample[1] / 255.0f, sample[2] / 255.0f);
-    image.lightness[p] = alpha * grey + (1.0f - alpha);
-  }
+  for (std::size_t p = 0; p < pixels; ++p) image.lightness[p] = lightnessOfRgba(rgba.get() + 4 * p);
   return std::nullopt;
 }
 

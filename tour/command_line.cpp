@@ -10,7 +10,8 @@ namespace brenvik {
 namespace {
 
 constexpr std::string_view FLAGS[] = {"--quick"};
-constexpr std::string_view VALUED[] = {"--seconds", "--iterations", "--seed", "--threads", "--check"};
+constexpr std::string_view VALUED[] = {"--seconds", "--iterations", "--seed",  "--threads",
+                                       "--check",   "--start",      "--format"};
 
 Failure setOption(CommandLine& line, std::string_view name, std::string_view value) {
   if (name == "--quick") {
@@ -34,6 +35,16 @@ Failure setOption(CommandLine& line, std::string_view name, std::string_view val
     if (!parseWholeText(value, threads) || threads < 1)
       return "--threads needs a whole number above 0, not " + quoted(value);
     line.solve.threads = threads;
+  } else if (name == "--start") {
+    line.startFile = std::string(value);
+  } else if (name == "--format") {
+    if (value == "brenvik") {
+      line.format = TourFormat::brenvik;
+    } else if (value == "tsplib") {
+      line.format = TourFormat::tsplib;
+    } else {
+      return "--format needs brenvik or tsplib, not " + quoted(value);
+    }
   } else {
     line.action = Action::check;
     line.tourFile = std::string(value);
@@ -58,6 +69,10 @@ ParsedCommandLine parseCommandLine(std::span<const std::string_view> arguments) 
     return parsed;
   }
   const std::vector<std::string_view>& files = walked.files;
+  if (line.action == Action::check && !line.startFile.empty()) {
+    parsed.usageError = "--check and --start do not go together";
+    return parsed;
+  }
   std::size_t most = line.action == Action::check ? 1 : 2;
   if (files.empty()) {
     parsed.usageError = "no dot file given";

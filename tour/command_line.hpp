@@ -1,6 +1,7 @@
 #pragma once
 // The options and file names of brenvik-tour.
 
+#include "drawing/tour_formats.hpp"
 #include "platform/command_options.hpp"
 #include "platform/program_frame.hpp"
 #include "tour/solver.hpp"
@@ -16,7 +17,9 @@ enum class Action { solve, check };
 struct CommandLine {
   Action action = Action::solve;
   std::string dotsFile;
-  std::string tourFile; // where the tour goes, or the tour to check
+  std::string tourFile;                    // where the tour goes, or the tour to check
+  std::string startFile;                   // a tour to improve instead of building one
+  TourFormat format = TourFormat::brenvik; // of the tour written
   SolveOptions solve;
 };
 
@@ -39,14 +42,21 @@ inline const Program TOUR_PROGRAM{
     "a TSPLIB instance (NODE_COORD_SECTION, EUC_2D or CEIL_2D). The tour has no crossing edges.\n"
     "\n"
     "options:\n"
-    "  --seconds S     time for improving the tour after local search (default 30)\n"
+    "  --seconds S     time for kicks after the local search (default 30)\n"
     "  --quick         construction and local search only\n"
-    "  --iterations N  a fixed number of improvement steps instead of a time, for repeatable tours\n"
-    "  --seed N        seed of the improvement steps (default 1)\n"
-    "  --threads N     threads improving the tour (default: one per core); the same seed, steps and\n"
-    "                  threads give the same tour\n"
+    "  --iterations N  a fixed number of kicks instead of a time, for repeatable tours; a kick changes\n"
+    "                  the tour in one place and keeps the change only when local search then makes\n"
+    "                  the tour shorter\n"
+    "  --seed N        seed of the kicks (default 1)\n"
+    "  --threads N     threads (default: one per core); the same seed, kicks and threads give the\n"
+    "                  same tour\n"
+    "  --start TOUR    improve the tour in the file TOUR instead of building one\n"
+    "  --format F      the tour written: brenvik (default) or tsplib\n"
     "  --check TOUR    no solving: report whether TOUR visits every dot once, its length and crossings\n"
     "  --help          the usage, what the program does and its options\n"
-    "  --version       the program's name and version\n"};
+    "  --version       the program's name and version\n"
+    "\n"
+    "--start and --check read a tour in brenvik's format, as a TSPLIB tour (TOUR_SECTION, 1-based,\n"
+    "ended by -1) or as an index list (the count, then 0-based indices separated by white space).\n"};
 
 } // namespace brenvik

@@ -44,8 +44,8 @@ std::vector<std::int32_t> expandTour(const DistinctPoints& distinct, const std::
   expanded.reserve(distinct.members.size());
   for (std::int32_t place : order) {
     auto p = static_cast<std::size_t>(place);
-    expanded.insert(expanded.end(), distinct.members.begin() + distinct.start[p],
-                    distinct.members.begin() + distinct.start[p + 1]);
+    expanded.insert(expanded.end(), distinct.members.begin() + static_cast<std::ptrdiff_t>(distinct.start[p]),
+                    distinct.members.begin() + static_cast<std::ptrdiff_t>(distinct.start[p + 1]));
   }
   return expanded;
 }

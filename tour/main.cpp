@@ -1,15 +1,15 @@
 // brenvik-tour: writes the tour file that brenvik draws, a short closed tour through the dots.
 
+#include "drawing/tour_formats.hpp"
 #include "format/decimal_text.hpp"
 #include "platform/output_buffer.hpp"
-#include "platform/piece_reader.hpp"
 #include "platform/program_frame.hpp"
+#include "platform/whole_file.hpp"
 #include "tour/command_line.hpp"
 #include "tour/crossings.hpp"
 #include "tour/dot_input.hpp"
 #include "tour/progress.hpp"
 #include "tour/solver.hpp"
-#include "tour/tour_check.hpp"
 #include "tour/tour_writer.hpp"
 
 #include <string>
@@ -40,16 +40,13 @@ void putCount(OutputBuffer& out, std::size_t count, std::string_view what) {
 
 // The verdict goes to standard output; a tour that visits every dot once ends with status 0.
 int runCheck(const CommandLine& line, const Instance& instance) {
-  PieceReader tourFile;
-  if (!openPieceFile(tourFile, line.tourFile.c_str()))
-    return report(TOUR_PROGRAM, systemFailure(line.tourFile, tourFile.error));
-  TourCheck check = checkTour(tourFile, static_cast<std::int32_t>(instance.points.size()));
-  if (check.verdict == TourVerdict::unreadable)
-    return report(TOUR_PROGRAM, systemFailure(line.tourFile, tourFile.error));
+  std::string bytes;
+  if (Failure failure = readWholeFile(line.tourFile, bytes)) return report(TOUR_PROGRAM, failure);
+  TourReading check = readTourText(bytes, static_cast<std::int32_t>(instance.points.size()));
   OutputBuffer out;
   openOutput(out, STDOUT_FILENO);
   putText(out, line.tourFile);
-  if (check.verdict != TourVerdict::permutation) {
+  if (!check.problem.empty()) {
     putText(out, ": not a tour of the ");
     putCount(out, instance.points.size(), "dots: ");
     putText(out, check.problem);
@@ -66,8 +63,21 @@ int runCheck(const CommandLine& line, const Instance& instance) {
   return flushOutput(out) ? programSuccess : programFailure;
 }
 
+// The tour of --start, or a failure that says why the file holds none.
+Failure readStart(const CommandLine& line, const Instance& instance, std::vector<std::int32_t>& start) {
+  std::string bytes;
+  if (Failure failure = readWholeFile(line.startFile, bytes)) return failure;
+  TourReading reading = readTourText(bytes, static_cast<std::int32_t>(instance.points.size()));
+  if (!reading.problem.empty()) return fileFailure(line.startFile, reading.problem);
+  start = std::move(reading.order);
+  return std::nullopt;
+}
+
 // Progress and the summary go to standard error; the tour to its file.
-Failure runSolve(const CommandLine& line, const Instance& instance) {
+Failure runSolve(CommandLine line, const Instance& instance) {
+  if (!line.startFile.empty()) {
+    if (Failure failure = readStart(line, instance, line.solve.start)) return failure;
+  }
   OutputBuffer err;
   openOutput(err, STDERR_FILENO, 1 << 12);
   TourProgress progress;
@@ -76,7 +86,7 @@ Failure runSolve(const CommandLine& line, const Instance& instance) {
     showProgress(progress, report);
     return SolveCommand::proceed;
   });
-  if (Failure failure = writeTourFile(line.tourFile, solution.order)) return failure;
+  if (Failure failure = writeTourFile(line.tourFile, solution.order, line.format)) return failure;
 
   std::string summary;
   OutputBuffer text;

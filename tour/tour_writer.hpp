@@ -1,19 +1,24 @@
 #pragma once
-// A tour file as brenvik reads it: one 0-based dot index per line, "\n" line ends.
+// A tour file: brenvik's own (one 0-based dot index per line, "\n" line ends) or a TSPLIB tour (NAME,
+// TYPE : TOUR, DIMENSION, then TOUR_SECTION with 1-based node numbers, one a line, -1 and EOF).
 
+#include "drawing/tour_formats.hpp"
 #include "platform/failure.hpp"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brenvik {
 
-// The file's text.
-std::string tourText(const std::vector<std::int32_t>& order);
+// The file's text; `name` goes into a TSPLIB tour's NAME line.
+std::string tourText(const std::vector<std::int32_t>& order, TourFormat format = TourFormat::brenvik,
+                     std::string_view name = {});
 
 // Writes the text to a temporary file beside `fileName` and renames it into place only once it is
-// complete.
-Failure writeTourFile(const std::string& fileName, const std::vector<std::int32_t>& order);
+// complete. A TSPLIB tour is named after the file.
+Failure writeTourFile(const std::string& fileName, const std::vector<std::int32_t>& order,
+                      TourFormat format = TourFormat::brenvik);
 
 } // namespace brenvik

@@ -48,6 +48,11 @@ TEST(TourCommandLine, ReadsOptionsAndFiles) {
   EXPECT_EQ(p.line.tourFile, "t.cyc");
   EXPECT_EQ(p.line.dotsFile, "pic.svg");
 
+  p = parse({"--start", "s.tour", "--format", "tsplib", "a.svg"});
+  EXPECT_EQ(p.line.startFile, "s.tour");
+  EXPECT_EQ(p.line.format, TourFormat::tsplib);
+  EXPECT_EQ(parse({"a.svg"}).line.format, TourFormat::brenvik);
+
   p = parse({"--", "-odd.svg"});
   EXPECT_EQ(p.line.dotsFile, "-odd.svg");
   EXPECT_EQ(parse({"x", "--help"}).askedFor, AskedFor::help);
@@ -68,6 +73,8 @@ TEST(TourCommandLine, RejectsWhatMakesNoSense) {
       {"a.svg", "b.cyc", "c"},
       {"--check", "t.cyc", "a.svg", "b.cyc"},
       {"a.svg", "--seconds"},
+      {"--format", "svg", "a.svg"},
+      {"--check", "t.cyc", "--start", "t.cyc", "a.svg"},
   };
   for (const auto& arguments : cases) EXPECT_TRUE(parse(arguments).usageError) << arguments.size();
 }

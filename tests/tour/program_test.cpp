@@ -1,6 +1,6 @@
 // The program as a user runs it: files, exit status, and what goes to standard output and error.
 
-#include "tour/tour_check.hpp"
+#include "drawing/tour_formats.hpp"
 
 #include "tests/program_folder.hpp"
 
@@ -30,9 +30,7 @@ struct Folder : e2e::Folder {
 };
 
 bool isPermutation(const std::string& tour, std::int32_t dots) {
-  PieceReader reader;
-  openPieceMemory(reader, tour);
-  return checkTour(reader, dots).verdict == TourVerdict::permutation;
+  return readTourText(tour, dots).problem.empty();
 }
 
 Outcome run(const Folder& f, const std::string& arguments) {
@@ -85,7 +83,45 @@ TEST(TourProgram, ChecksATour) {
   EXPECT_EQ(crlf.out.rfind("crlf.cyc: a tour of 5 dots, length ", 0), 0u) << crlf.out;
   Outcome bad = run(f, "--check bad.cyc pic.svg");
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.out, "bad.cyc: not a tour of the 5 dots: dot 3 appears twice\n");
+  EXPECT_EQ(bad.out, "bad.cyc: not a tour of the 5 dots: dot 3 on line 4 and again on line 5\n");
+}
+
+// A tour written as TSPLIB reads back through --check and --start, and so do the other formats.
+TEST(TourProgram, WritesAndReadsTheTourFormats) {
+  Folder f("WritesAndReadsTheTourFormats");
+  f.write("pic.svg", dotFile(300));
+  ASSERT_EQ(run(f, "--iterations 100 pic.svg own.cyc").status, 0);
+  ASSERT_EQ(run(f, "--iterations 100 --format tsplib pic.svg tsp.tour").status, 0);
+  std::string own = f.read("own.cyc"), tsp = f.read("tsp.tour");
+  EXPECT_EQ(tsp.rfind("NAME : tsp.tour\nTYPE : TOUR\nDIMENSION : 300\nTOUR_SECTION\n", 0), 0u) << tsp;
+  EXPECT_TRUE(tsp.ends_with("\n-1\nEOF\n"));
+  Outcome ownCheck = run(f, "--check own.cyc pic.svg");
+  Outcome tspCheck = run(f, "--check tsp.tour pic.svg");
+  EXPECT_EQ(tspCheck.status, 0) << tspCheck.out;
+  // The same tour in either file: the same length and crossings.
+  EXPECT_EQ(tspCheck.out.substr(tspCheck.out.find(':')), ownCheck.out.substr(ownCheck.out.find(':')));
+
+  // An index list that visits the dots in file order, as a start: improved, and written anew.
+  std::string list = "300\n";
+  for (int k = 0; k < 300; ++k) list += std::to_string(k) + (k % 10 == 9 ? "\n" : " ");
+  f.write("list.txt", list);
+  Outcome start = run(f, "--quick --start list.txt pic.svg started.cyc");
+  EXPECT_EQ(start.status, 0) << start.err;
+  EXPECT_TRUE(isPermutation(f.read("started.cyc"), 300));
+  Outcome listCheck = run(f, "--check list.txt pic.svg");
+  EXPECT_EQ(listCheck.status, 0);
+  auto lengthOf = [](const std::string& out) { return std::stod(out.substr(out.find("length ") + 7)); };
+  EXPECT_LT(lengthOf(run(f, "--check started.cyc pic.svg").out), 0.5 * lengthOf(listCheck.out));
+
+  f.write("short.tour", "TYPE : TOUR\nTOUR_SECTION\n1\n2\n-1\n");
+  Outcome bad = run(f, "--start short.tour pic.svg x.cyc");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "brenvik-tour: short.tour: 2 entries for 300 dots\n");
+  EXPECT_FALSE(fs::exists(f.path("x.cyc")));
+  EXPECT_EQ(run(f, "--start missing.cyc pic.svg").err,
+            "brenvik-tour: missing.cyc: No such file or directory\n");
+  EXPECT_EQ(run(f, "--format svg pic.svg").status, 2);
+  EXPECT_EQ(run(f, "--check own.cyc --start own.cyc pic.svg").status, 2);
 }
 
 TEST(TourProgram, ReadsTsplibInstances) {

@@ -1,0 +1,224 @@
+// The page in Debian's Chromium, worked through its own controls as a user works it: the example drawn
+// with the very bytes the command-line programs write (brenvik-stipple, brenvik and brenvik-plot), every kind of bad input answered on the page, and
+// nothing logged as an error or fetched from outside the page's own origin.
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { launchBrowser } from './browser.mjs';
+import * as builds from './builds.mjs';
+import { serveSite } from './site_server.mjs';
+
+const WORK_TIMEOUT = 180000;
+const SCREENSHOT = process.env.BRENVIK_SCREENSHOT || join(builds.web, 'page.png');
+
+let site;
+let browser;
+let page;
+let folder;
+const problems = []; // console errors, uncaught exceptions and requests outside the site
+
+before(async () => {
+  folder = await mkdtemp(join(tmpdir(), 'brenvik-page-'));
+  site = await serveSite(builds.site);
+  browser = await launchBrowser();
+  const origin = new URL(site.url).origin;
+  browser.context.on('request', (request) => {
+    const url = new URL(request.url());
+    if (url.origin !== origin && url.protocol !== 'blob:' && url.protocol !== 'data:')
+      problems.push(`request to ${request.url()}`);
+  });
+  page = await browser.context.newPage();
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
+  await page.goto(site.url);
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+  await rm(folder, { recursive: true, force: true });
+});
+
+const field = (name) => page.getByLabel(name, { exact: true });
+const button = (name) => page.getByRole('button', { name, exact: true });
+const link = (name) => page.getByRole('link', { name, exact: true });
+const messageText = () => page.locator('#message').textContent();
+
+async function setFields(values) {
+  for (const [name, value] of Object.entries(values)) {
+    if (name === 'Style') await field(name).selectOption(value);
+    else if (name === 'Invert') await field(name).setChecked(value);
+    else await field(name).fill(String(value));
+  }
+}
+
+// Presses Draw and waits for the run to end; returns the message it ended with.
+async function draw() {
+  const ended = await page.evaluate(() => Number(document.body.dataset.runsEnded || 0));
+  await button('Draw').click();
+  await page.waitForFunction((ended) => Number(document.body.dataset.runsEnded || 0) > ended, ended, {
+    timeout: WORK_TIMEOUT,
+  });
+  return messageText();
+}
+
+async function download(name) {
+  const [file] = await Promise.all([page.waitForEvent('download'), link(name).click()]);
+  const path = join(folder, `page-${name}`);
+  await file.saveAs(path);
+  return readFile(path);
+}
+
+// Runs a command-line program in `cwd`; returns its status and output.
+function runProgram(program, args, cwd) {
+  const result = spawnSync(program, args, { cwd, encoding: 'utf8' });
+  return { status: result.status, stdout: result.stdout, stderr: result.stderr };
+}
+
+describe('the page', () => {
+  test('draws the example with the bytes of the command-line programs', async () => {
+    await button('Try the example').click();
+    await page.locator('#photograph-name', { hasText: 'camera.png' }).waitFor();
+    await setFields({ Dots: 3000, Gamma: 1.5, Invert: false, Seed: 7, Seconds: 1, Style: 'ribbon' });
+    assert.match(await draw(), /^Done in .*: 3,000 dots, one closed line through them, no crossings\.$/);
+    await page.locator('#preview[data-shows="drawing"]').waitFor();
+    await page.screenshot({ path: SCREENSHOT, fullPage: true });
+
+    const dots = await download('dots.svg');
+    const tour = await download('tour.cyc');
+    const drawing = await download('tsp_art.svg');
+    const plot = await download('plot.svg');
+    const native = join(folder, 'native');
+    execFileSync('mkdir', ['-p', native]);
+    const photograph = join(builds.repository, 'examples', 'camera.png');
+    const stippled = runProgram(builds.brenvikStipple, ['--gamma', '1.5', '--seed', '7', photograph, '3000', 'dots.svg'], native);
+    assert.equal(stippled.status, 0, stippled.stderr);
+    assert.ok(dots.equals(await readFile(join(native, 'dots.svg'))), 'dots.svg is brenvik-stipple\'s file');
+
+    await writeFile(join(native, 'tour.cyc'), tour);
+    const check = runProgram(builds.brenvikTour, ['--check', 'tour.cyc', 'dots.svg'], native);
+    assert.equal(check.status, 0, check.stdout + check.stderr);
+    assert.match(check.stdout, /^tour\.cyc: a tour of 3000 dots, length [0-9.]+, 0 crossings\n$/);
+
+    const converted = runProgram(builds.brenvik, ['dots.svg', 'tour.cyc', '+w'], native);
+    assert.equal(converted.status, 0, converted.stdout);
+    assert.ok(drawing.equals(await readFile(join(native, 'tsp_art.svg'))), 'tsp_art.svg is brenvik\'s file');
+
+    // The example is square: an upright A4 page.
+    const plotted = runProgram(builds.brenvikPlot, ['--fit', '210x297mm', '--margin', '10mm', 'dots.svg', 'tour.cyc', 'plot.svg'], native);
+    assert.equal(plotted.status, 0, plotted.stderr);
+    assert.ok(plot.equals(await readFile(join(native, 'plot.svg'))), 'plot.svg is brenvik-plot\'s file');
+  });
+
+  test('a cancelled run leaves the last results downloadable', async () => {
+    const before = await link('dots.svg').getAttribute('href');
+    await setFields({ Dots: 200000, Seconds: 30 });
+    await button('Draw').click();
+    await page.locator('#progress', { hasText: 'Dots' }).waitFor();
+    await button('Cancel').click();
+    assert.match(await messageText(), /^Cancelled\. The results of the last finished drawing are still here\.$/);
+    assert.equal(await button('Draw').isEnabled(), true);
+    assert.equal(await link('dots.svg').getAttribute('href'), before);
+    const dots = await download('dots.svg');
+    assert.match(dots.toString('latin1'), /^<\?xml/);
+    assert.equal((dots.toString('latin1').match(/<circle /g) || []).length, 3000);
+  });
+
+  test('fields out of range are named, and nothing starts', async () => {
+    const cases = [
+      { values: { Dots: 0 }, field: 'dots', text: 'Dots must be a whole number from 1 to 254,999.' },
+      { values: { Dots: 255000 }, field: 'dots', text: 'Dots must be a whole number from 1 to 254,999.' },
+      { values: { Dots: 12.5 }, field: 'dots', text: 'Dots must be a whole number from 1 to 254,999.' },
+      { values: { Gamma: 0 }, field: 'gamma', text: 'Gamma must be a number above 0, such as 1 or 1.5.' },
+      { values: { Seconds: -1 }, field: 'seconds', text: 'Seconds must be a number of seconds, 0 or more.' },
+      { values: { Seed: '18446744073709551616' }, field: 'seed', text: 'Seed must be a whole number from 0 to 18446744073709551615.' },
+      { values: { Seed: 'x' }, field: 'seed', text: 'Seed must be a whole number from 0 to 18446744073709551615.' },
+    ];
+    const good = { Dots: 3000, Gamma: 1, Seconds: 1, Seed: 7 };
+    for (const { values, field: name, text } of cases) {
+      await setFields({ ...good, ...values });
+      // From the keyboard: Enter in the field asks to draw.
+      await page.locator(`#${name}`).press('Enter');
+      assert.equal(await page.locator(`#${name}-error`).textContent(), text);
+      assert.equal(await page.locator(`#${name}`).getAttribute('aria-invalid'), 'true');
+      assert.equal(await page.evaluate(() => document.activeElement.id), name);
+      assert.equal(await button('Cancel').isDisabled(), true, 'no run started');
+    }
+    await setFields(good);
+  });
+
+  // Each bad photograph is chosen through the file input or dropped on the page, then drawn.
+  const photographs = [
+    {
+      kind: 'a file that is not an image, dropped on the page',
+      name: 'notes.txt',
+      bytes: Buffer.from('not a photograph\n'),
+      drop: true,
+      text: /^notes\.txt is not an image: choose a photograph/,
+    },
+    {
+      kind: 'an image the browser cannot decode',
+      name: 'broken.png',
+      bytes: Buffer.concat([pngHeader(64, 64), Buffer.alloc(64, 7)]),
+      text: /^The browser cannot decode broken\.png \(a PNG image/,
+    },
+    {
+      kind: 'a photograph over 100 megapixels',
+      name: 'huge.png',
+      bytes: pngHeader(20000, 20000),
+      text: /^The photograph is too large: 20,000 x 20,000 pixels, more than 100 megapixels\.$/,
+    },
+    {
+      kind: 'an empty file',
+      name: 'empty.jpg',
+      bytes: Buffer.alloc(0),
+      text: /^empty\.jpg is empty\.$/,
+    },
+  ];
+  for (const { kind, name, bytes, drop, text } of photographs) {
+    test(`${kind} gets a message`, async () => {
+      const resultsBefore = await link('dots.svg').getAttribute('href');
+      if (drop) {
+        const transfer = await page.evaluateHandle(
+          ({ name, bytes }) => {
+            const data = new DataTransfer();
+            data.items.add(new File([new Uint8Array(bytes)], name));
+            return data;
+          },
+          { name, bytes: [...bytes] },
+        );
+        await page.dispatchEvent('body', 'dragenter', { dataTransfer: transfer });
+        await page.dispatchEvent('body', 'drop', { dataTransfer: transfer });
+      } else {
+        await field('Photograph').setInputFiles({ name, mimeType: 'application/octet-stream', buffer: bytes });
+      }
+      await page.locator('#photograph-name', { hasText: name }).waitFor();
+      assert.match(await draw(), text);
+      assert.equal(await page.locator('#message').getAttribute('class'), 'failure');
+      assert.equal(await link('dots.svg').getAttribute('href'), resultsBefore, 'the last results stay');
+    });
+  }
+
+  test('logged no error and asked for nothing outside the site', () => {
+    assert.deepEqual(problems, []);
+    const files = new Set(site.requests);
+    for (const file of ['/', '/page.js', '/worker.js', '/brenvik.js', '/brenvik.wasm', '/camera.png'])
+      assert.ok(files.has(file), `the page asked for ${file}`);
+  });
+});
+
+// The first bytes of a PNG file whose header claims width x height pixels.
+function pngHeader(width, height) {
+  const header = Buffer.alloc(33);
+  Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex').copy(header);
+  header.writeUInt32BE(width, 16);
+  header.writeUInt32BE(height, 20);
+  header.writeUInt8(8, 24);
+  header.writeUInt8(6, 25);
+  return header;
+}
