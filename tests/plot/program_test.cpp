@@ -199,6 +199,50 @@ TEST(PlotProgram, FailsWithOneLine) {
   EXPECT_EQ(f.plot("--version").out, std::string("brenvik-plot ") + BRENVIK_VERSION + "\n");
 }
 
+TEST(PlotProgram, ReadsEveryTourFormat) {
+  Folder f("tour_formats");
+  f.write("d.svg", dotFile({{10, 10, 2}, {30, 10, 4}, {30, 25, 1}}));
+  // One tour, 2 0 1, in each format: the same drawing, byte for byte.
+  f.write("brenvik.cyc", "2\n0\n1\n");
+  f.write("tsplib.tour",
+          "NAME : d\nCOMMENT : by hand\nTYPE : TOUR\nDIMENSION : 3\nTOUR_SECTION\n3\n1\n2\n-1\nEOF\n");
+  f.write("list.txt", "3\n2 0 1\n");
+  ASSERT_EQ(f.plot("--pen 1px d.svg brenvik.cyc brenvik.svg").status, 0);
+  const std::string drawing = f.read("brenvik.svg");
+  EXPECT_NE(drawing.find(" <path d=\"M30.5 25.5l-20-15 20 0z\"/>"), std::string::npos) << drawing;
+  for (const std::string tour : {"tsplib.tour", "list.txt"}) {
+    SCOPED_TRACE(tour);
+    Outcome r = f.plot("--pen 1px d.svg " + tour + " out.svg");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(f.read("out.svg"), drawing);
+    std::filesystem::remove(f.path("out.svg"));
+  }
+
+  struct Row {
+    std::string name;
+    std::string text;
+    std::string err;
+  };
+  const std::vector<Row> rows = {
+      {"twice.cyc", "0\n1\n0\n", "dot 0 on line 1 and again on line 3"},
+      {"other.tour", "NAME : d\nTYPE : TSP\nTOUR_SECTION\n1 2 3 -1\n", "line 2: TYPE TSP, not TOUR"},
+      {"size.tour", "DIMENSION : 4\nTOUR_SECTION\n1 2 3 -1\n", "line 1: DIMENSION 4 for 3 dots"},
+      {"twice.tour", "TOUR_SECTION\n3\n1\n3\n-1\n", "node 3 on line 2 and again on line 4"},
+      {"far.txt", "3\n2 0 5\n", "line 2 names no dot"},
+      {"twice.txt", "3\n2 0 2\n", "dot 2 on line 2 and again on line 2"},
+      {"page.svg", "<svg/>\n", "line 1 is in no tour format (a dot index, a count or a TSPLIB keyword)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    f.write(row.name, row.text);
+    Outcome r = f.plot("d.svg " + row.name + " out.svg");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "brenvik-plot: " + row.name + ": " + row.err + "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(f.path("out.svg")));
+  }
+}
+
 // ---- renderings -------------------------------------------------------------------------------------
 
 bool haveRenderer() {
