@@ -2,7 +2,7 @@
 // rendered beside brenvik's +w drawing of the same tour.
 
 #include "bench/raster_compare.hpp"
-#include "tests/program_folder.hpp"
+#include "tests/plot/plot_program.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,43 +22,10 @@ namespace fs = std::filesystem;
 
 using e2e::oneLine;
 using e2e::Outcome;
-using e2e::readFile;
-
-struct Folder : e2e::Folder {
-  explicit Folder(const std::string& name) : e2e::Folder("brenvik_plot_", name) {}
-  Outcome plot(const std::string& arguments) const { return run(BRENVIK_PLOT_PROGRAM, arguments); }
-};
-
-struct Dot {
-  double x, y, r;
-};
-
-std::string dotFile(const std::vector<Dot>& dots) {
-  std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
-  char line[200];
-  for (const Dot& d : dots) {
-    std::snprintf(line, sizeof line, "<circle cx=\"%.4f\" cy=\"%.4f\" r=\"%.4f\"/>\n", d.x, d.y, d.r);
-    text += line;
-  }
-  return text + "</svg>\n";
-}
-
-std::string tourFile(std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) text += std::to_string(i) + "\n";
-  return text;
-}
-
-// A tour that winds round and passes close to itself, with dots of many sizes.
-std::vector<Dot> spiral(int count) {
-  std::vector<Dot> dots;
-  for (int i = 0; i < count; ++i) {
-    const double t = i * 0.4;
-    dots.push_back({60 + (4 + 1.1 * t) * std::cos(t), 60 + (4 + 1.1 * t) * std::sin(t),
-                    0.3 + 1.2 * std::abs(std::sin(i * 0.9))});
-  }
-  return dots;
-}
+using plot_program::Dot;
+using plot_program::dotFile;
+using plot_program::Folder;
+using plot_program::tourFile;
 
 struct SmallCase {
   std::string name;
@@ -70,7 +37,7 @@ std::vector<SmallCase> smallCases() {
       {"two_dots", {{10, 10, 2}, {30, 10, 4}}},
       {"zero_length_edge", {{10, 10, 2}, {10, 10, 2}, {25, 18, 1}}},
       {"collinear", {{10, 10, 1}, {20, 10, 2}, {30, 10, 0.5}, {45, 10, 1.5}}},
-      {"close_passes", spiral(90)},
+      {"close_passes", plot_program::spiral(90, 0.3)},
       {"huge_radius", {{100, 100, 300}, {103, 101, 0.5}, {106, 100, 0.5}}},
   };
 }
@@ -316,7 +283,7 @@ TEST(PlotRendering, RibbonPenFillsTheRibbonWithoutInkOutside) {
   ASSERT_TRUE(haveRenderer()) << "rsvg-convert is missing: install librsvg2-bin";
   Folder f("render_pen");
   // Ribbons from 1.2 to 6 pens wide.
-  const std::vector<Dot> dots = spiral(90);
+  const std::vector<Dot> dots = plot_program::spiral(90, 0.3);
   f.write("d.svg", dotFile(dots));
   f.write("t.cyc", tourFile(dots.size()));
   ASSERT_EQ(f.plot("--style ribbon d.svg t.cyc ribbon.svg").status, 0);

@@ -3,6 +3,7 @@
 
 #include "plot/centre_strokes.hpp"
 #include "plot/ribbon_pen.hpp"
+#include "tests/plot/polygon_measures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,35 +15,13 @@ namespace brenvik {
 namespace {
 
 using ClipperLib::Paths;
-
-double area(const Paths& paths) {
-  double sum = 0;
-  for (const ClipperLib::Path& p : paths) sum += ClipperLib::Area(p);
-  return sum;
-}
-
-double perimeter(const Paths& paths) {
-  double sum = 0;
-  for (const ClipperLib::Path& p : paths)
-    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
-      sum += std::hypot(static_cast<double>(p[i].X - p[j].X), static_cast<double>(p[i].Y - p[j].Y));
-  return sum;
-}
+using polygons::area;
+using polygons::perimeter;
 
 double inkLength(const std::vector<Stroke>& strokes) {
   double length = 0;
   for (const Stroke& s : strokes) length += strokeLength(s);
   return length;
-}
-
-Positions spiral(int count) {
-  Positions dots;
-  for (int i = 0; i < count; ++i) {
-    const double t = i * 0.35;
-    dots.push_back(
-        {50 + (3 + t) * std::cos(t), 50 + (3 + t) * std::sin(t), 0.4 + 1.9 * std::abs(std::sin(i * 0.7))});
-  }
-  return dots;
 }
 
 // Big dots close together, back and forth: the ribbons merge into one block far deeper than any dot.
@@ -81,8 +60,8 @@ TEST(RibbonPen, TilesErodeLikeOneUnion) {
     double pen;
   };
   const std::vector<Case> cases = {
-      {"spiral, several rings", spiral(80), 0.7},
-      {"spiral, pen wider than most ribbons", spiral(80), 2.5},
+      {"spiral, several rings", polygons::spiral(80, 1.9), 0.7},
+      {"spiral, pen wider than most ribbons", polygons::spiral(80, 1.9), 2.5},
       {"merged block", block(), 0.4},
       {"one dot", {{5, 5, 3}}, 1},
   };
