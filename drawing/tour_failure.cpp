@@ -15,18 +15,4 @@ std::string tourProblem(TourRead read, const TourOrder& tour, std::int32_t dotCo
   return {};
 }
 
-Failure tourReadFailure(TourRead read, const TourOrder& tour, std::int32_t dotCount,
-                        std::string_view fileName, int error) {
-  switch (read) {
-  case TourRead::ok:
-    return std::nullopt;
-  case TourRead::unreadable:
-    return systemFailure(fileName, error);
-  case TourRead::lengthMismatch:
-  case TourRead::outOfRange:
-    break;
-  }
-  return fileFailure(fileName, tourProblem(read, tour, dotCount));
-}
-
 } // namespace brenvik

@@ -8,6 +8,7 @@
 // within the rounding at tile borders; and every stitching end finds its partner.
 
 #include "plot/ribbon_union.hpp"
+#include "tests/plot/polygon_measures.hpp"
 
 #include <polyclipping/clipper.hpp>
 
@@ -21,41 +22,14 @@ namespace {
 using namespace brenvik;
 using ClipperLib::Path;
 using ClipperLib::Paths;
+using polygons::area;
+using polygons::difference;
+using polygons::perimeter;
+using polygons::unite;
 
 [[noreturn]] void fail(const char* what, double a, double b) {
   std::fprintf(stderr, "fuzz_ribbon_outline: %s (%.3f against %.3f)\n", what, a, b);
   std::abort();
-}
-
-double area(const Paths& paths) {
-  double sum = 0;
-  for (const Path& p : paths) sum += ClipperLib::Area(p);
-  return sum;
-}
-
-double perimeter(const Paths& paths) {
-  double sum = 0;
-  for (const Path& p : paths)
-    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
-      sum += std::hypot(static_cast<double>(p[i].X - p[j].X), static_cast<double>(p[i].Y - p[j].Y));
-  return sum;
-}
-
-Paths unite(const Paths& paths, ClipperLib::PolyFillType fill) {
-  ClipperLib::Clipper clipper;
-  clipper.AddPaths(paths, ClipperLib::ptSubject, true);
-  Paths result;
-  clipper.Execute(ClipperLib::ctUnion, result, fill, fill);
-  return result;
-}
-
-Paths difference(const Paths& a, const Paths& b) {
-  ClipperLib::Clipper clipper;
-  clipper.AddPaths(a, ClipperLib::ptSubject, true);
-  clipper.AddPaths(b, ClipperLib::ptClip, true);
-  Paths result;
-  clipper.Execute(ClipperLib::ctXor, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-  return result;
 }
 
 } // namespace

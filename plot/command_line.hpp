@@ -56,8 +56,10 @@ Unit documentUnit(const PlotOptions& options);
 inline const Program PLOT_PROGRAM{
     "brenvik-plot", "[options] DOTS TOUR OUT",
     "Draws the closed tour TOUR through the dots of DOTS (read as brenvik reads them) for pen plotters,\n"
-    "lasers and cutters, in real units, and writes OUT: an SVG document, or G-code. Lengths take a unit:\n"
-    "mm, cm, in, pt or px (96 to the inch).\n"
+    "lasers and cutters, in real units, and writes OUT: an SVG document, or G-code. TOUR visits every\n"
+    "dot once, in one of three formats: brenvik's own (one 0-based dot index a line), a TSPLIB tour\n"
+    "(TOUR_SECTION, then the 1-based node numbers) or an index list (the number of dots, then the\n"
+    "0-based indices). Lengths take a unit: mm, cm, in, pt or px (96 to the inch).\n"
     "\n"
     "options:\n"
     "  --style line        one closed path stroked with the pen (default)\n"

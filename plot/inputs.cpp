@@ -2,9 +2,9 @@
 
 #include "dots/dot_scanner.hpp"
 #include "dots/scan_failure.hpp"
-#include "drawing/tour_failure.hpp"
-#include "drawing/tour_reader.hpp"
+#include "drawing/tour_formats.hpp"
 #include "platform/piece_reader.hpp"
+#include "platform/whole_file.hpp"
 
 namespace brenvik {
 
@@ -14,15 +14,14 @@ Failure readPlotInput(const std::string& dotsFile, const std::string& tourFile, 
   PieceReader dots;
   if (!openPieceFile(dots, dotsFile.c_str())) return systemFailure(dotsFile, dots.error);
   if (auto failure = dotScanFailure(scanDots(dots, table), dotsFile, dots.error)) return failure;
-  PieceReader reader;
-  if (!openPieceFile(reader, tourFile.c_str())) return systemFailure(tourFile, reader.error);
-  TourOrder tour;
-  const TourRead read = readTourEntries(reader, table.count, tour);
-  if (auto failure = tourReadFailure(read, tour, table.count, tourFile, reader.error)) return failure;
+  std::string tourText;
+  if (auto failure = readWholeFile(tourFile, tourText)) return failure;
+  const TourReading tour = readTourText(tourText, table.count);
+  if (!tour.problem.empty()) return fileFailure(tourFile, tour.problem);
   input.dotCount = table.count;
   input.stops.clear();
-  input.stops.reserve(tour.index.size());
-  for (std::int32_t index : tour.index) input.stops.push_back(dotAt(table, index));
+  input.stops.reserve(tour.order.size());
+  for (std::int32_t index : tour.order) input.stops.push_back(dotAt(table, index));
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// brenvik-plot's inputs: the dots and the tour, read with brenvik's readers (same grammar, same limits)
-// and put in tour order.
+// brenvik-plot's inputs: the dots, read with brenvik's scanner (same grammar, same limits), and the tour
+// in any of the formats of drawing/tour_formats (brenvik's own, a TSPLIB tour, an index list), each dot
+// once; the dots put in tour order.
 
 #include "platform/failure.hpp"
 #include "plot/plot_arrays.hpp"

@@ -5,6 +5,7 @@
 #include "plot/ring_stitch.hpp"
 #include "plot/stroke_order.hpp"
 #include "plot/tile_grid.hpp"
+#include "plot/travel_search.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -151,7 +152,7 @@ std::vector<Stroke> ribbonPenStrokes(const Positions& stops, const Grid& grid, c
   const PenRings rings = penRings(stops, settings);
   std::vector<Stroke> strokes = ringsOnPage(rings.rings, grid, layout);
   for (Stroke& centre : centreStrokes(stops, layout, pen)) strokes.push_back(std::move(centre));
-  return nearestFirst(std::move(strokes), PagePoint{0, 0});
+  return shortenTravel(nearestFirst(std::move(strokes), PagePoint{0, 0}), PagePoint{0, 0});
 }
 
 } // namespace brenvik

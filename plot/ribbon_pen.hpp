@@ -2,7 +2,8 @@
 // The ribbon for a pen plotter. A pen of width p drawn along the outline eroded by p/2, 3p/2, 5p/2, ...
 // fills the ribbon without ink outside it; what those rings leave blank down the middle of a ribbon
 // (where it is narrower than the next ring needs, or narrower than the pen itself) gets one stroke
-// along the tour there (plot/centre_strokes). Everything is drawn nearest-first.
+// along the tour there (plot/centre_strokes). The strokes are ordered nearest-first, then for less
+// pen-up travel (plot/travel_search).
 //
 // Like the outline, the erosions are made tile by tile: each tile erodes the union of the shapes near
 // it, keeps what falls in its own square, and the pieces are stitched into rings.

@@ -1,7 +1,7 @@
 // brenvik-plot's G-code read back by a small interpreter of the commands it writes, and compared
 // point for point with the strokes of its SVG document for the same drawing.
 
-#include "tests/program_folder.hpp"
+#include "tests/plot/plot_program.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,36 +15,18 @@
 namespace {
 
 using e2e::Outcome;
+using plot_program::Folder;
+using plot_program::tourFile;
 
-struct Folder : e2e::Folder {
-  explicit Folder(const std::string& name) : e2e::Folder("brenvik_plot_gcode_", name) {}
-  Outcome plot(const std::string& arguments) const { return run(BRENVIK_PLOT_PROGRAM, arguments); }
-};
+// A spiral of dots of many sizes, so that ribbon-pen draws rings of several levels and centre strokes.
+std::string dotFile(int count) {
+  return plot_program::dotFile(plot_program::spiral(count, 0.2));
+}
 
 struct Point {
   double x, y;
 };
 using Polyline = std::vector<Point>;
-
-// A spiral of dots of many sizes, so that ribbon-pen draws rings of several levels and centre strokes.
-std::string dotFile(int count) {
-  std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
-  char line[200];
-  for (int i = 0; i < count; ++i) {
-    const double t = i * 0.4;
-    std::snprintf(line, sizeof line, "<circle cx=\"%.3f\" cy=\"%.3f\" r=\"%.3f\"/>\n",
-                  60 + (4 + 1.1 * t) * std::cos(t), 60 + (4 + 1.1 * t) * std::sin(t),
-                  0.2 + 1.2 * std::abs(std::sin(i * 0.9)));
-    text += line;
-  }
-  return text + "</svg>\n";
-}
-
-std::string tourFile(int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += std::to_string(i) + "\n";
-  return text;
-}
 
 // The strokes of brenvik-plot's SVG paths: "M" starts one at an absolute point, "l" goes on by
 // relative steps, "z" returns to the start. In the document's unit, y down.
@@ -165,7 +147,7 @@ double pageHeight(const std::string& svg) {
 }
 
 TEST(PlotProgram, GcodeDrawsWhatTheSvgDocumentDraws) {
-  Folder f("same");
+  Folder f("gcode_same");
   f.write("d.svg", dotFile(80));
   f.write("t.cyc", tourFile(80));
   struct Row {
@@ -198,7 +180,7 @@ TEST(PlotProgram, GcodeDrawsWhatTheSvgDocumentDraws) {
 }
 
 TEST(PlotProgram, GcodeWritesOneFileALayer) {
-  Folder f("split");
+  Folder f("gcode_split");
   f.write("d.svg", dotFile(40));
   f.write("t.cyc", tourFile(40));
   const std::string common = "--fit 100x80mm --pen 0.4mm --split 150mm ";
@@ -223,7 +205,7 @@ TEST(PlotProgram, GcodeWritesOneFileALayer) {
 }
 
 TEST(PlotProgram, GcodeRefusesTheFilledStyleAndBadCommands) {
-  Folder f("refuses");
+  Folder f("gcode_refuses");
   f.write("d.svg", dotFile(5));
   f.write("t.cyc", tourFile(5));
   struct Row {

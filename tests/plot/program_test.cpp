@@ -2,7 +2,7 @@
 // rendered beside brenvik's +w drawing of the same tour.
 
 #include "bench/raster_compare.hpp"
-#include "tests/program_folder.hpp"
+#include "tests/plot/plot_program.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,43 +22,10 @@ namespace fs = std::filesystem;
 
 using e2e::oneLine;
 using e2e::Outcome;
-using e2e::readFile;
-
-struct Folder : e2e::Folder {
-  explicit Folder(const std::string& name) : e2e::Folder("brenvik_plot_", name) {}
-  Outcome plot(const std::string& arguments) const { return run(BRENVIK_PLOT_PROGRAM, arguments); }
-};
-
-struct Dot {
-  double x, y, r;
-};
-
-std::string dotFile(const std::vector<Dot>& dots) {
-  std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
-  char line[200];
-  for (const Dot& d : dots) {
-    std::snprintf(line, sizeof line, "<circle cx=\"%.4f\" cy=\"%.4f\" r=\"%.4f\"/>\n", d.x, d.y, d.r);
-    text += line;
-  }
-  return text + "</svg>\n";
-}
-
-std::string tourFile(std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) text += std::to_string(i) + "\n";
-  return text;
-}
-
-// A tour that winds round and passes close to itself, with dots of many sizes.
-std::vector<Dot> spiral(int count) {
-  std::vector<Dot> dots;
-  for (int i = 0; i < count; ++i) {
-    const double t = i * 0.4;
-    dots.push_back({60 + (4 + 1.1 * t) * std::cos(t), 60 + (4 + 1.1 * t) * std::sin(t),
-                    0.3 + 1.2 * std::abs(std::sin(i * 0.9))});
-  }
-  return dots;
-}
+using plot_program::Dot;
+using plot_program::dotFile;
+using plot_program::Folder;
+using plot_program::tourFile;
 
 struct SmallCase {
   std::string name;
@@ -70,7 +37,7 @@ std::vector<SmallCase> smallCases() {
       {"two_dots", {{10, 10, 2}, {30, 10, 4}}},
       {"zero_length_edge", {{10, 10, 2}, {10, 10, 2}, {25, 18, 1}}},
       {"collinear", {{10, 10, 1}, {20, 10, 2}, {30, 10, 0.5}, {45, 10, 1.5}}},
-      {"close_passes", spiral(90)},
+      {"close_passes", plot_program::spiral(90, 0.3)},
       {"huge_radius", {{100, 100, 300}, {103, 101, 0.5}, {106, 100, 0.5}}},
   };
 }
@@ -199,6 +166,50 @@ TEST(PlotProgram, FailsWithOneLine) {
   EXPECT_EQ(f.plot("--version").out, std::string("brenvik-plot ") + BRENVIK_VERSION + "\n");
 }
 
+TEST(PlotProgram, ReadsEveryTourFormat) {
+  Folder f("tour_formats");
+  f.write("d.svg", dotFile({{10, 10, 2}, {30, 10, 4}, {30, 25, 1}}));
+  // One tour, 2 0 1, in each format: the same drawing, byte for byte.
+  f.write("brenvik.cyc", "2\n0\n1\n");
+  f.write("tsplib.tour",
+          "NAME : d\nCOMMENT : by hand\nTYPE : TOUR\nDIMENSION : 3\nTOUR_SECTION\n3\n1\n2\n-1\nEOF\n");
+  f.write("list.txt", "3\n2 0 1\n");
+  ASSERT_EQ(f.plot("--pen 1px d.svg brenvik.cyc brenvik.svg").status, 0);
+  const std::string drawing = f.read("brenvik.svg");
+  EXPECT_NE(drawing.find(" <path d=\"M30.5 25.5l-20-15 20 0z\"/>"), std::string::npos) << drawing;
+  for (const std::string tour : {"tsplib.tour", "list.txt"}) {
+    SCOPED_TRACE(tour);
+    Outcome r = f.plot("--pen 1px d.svg " + tour + " out.svg");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(f.read("out.svg"), drawing);
+    std::filesystem::remove(f.path("out.svg"));
+  }
+
+  struct Row {
+    std::string name;
+    std::string text;
+    std::string err;
+  };
+  const std::vector<Row> rows = {
+      {"twice.cyc", "0\n1\n0\n", "dot 0 on line 1 and again on line 3"},
+      {"other.tour", "NAME : d\nTYPE : TSP\nTOUR_SECTION\n1 2 3 -1\n", "line 2: TYPE TSP, not TOUR"},
+      {"size.tour", "DIMENSION : 4\nTOUR_SECTION\n1 2 3 -1\n", "line 1: DIMENSION 4 for 3 dots"},
+      {"twice.tour", "TOUR_SECTION\n3\n1\n3\n-1\n", "node 3 on line 2 and again on line 4"},
+      {"far.txt", "3\n2 0 5\n", "line 2 names no dot"},
+      {"twice.txt", "3\n2 0 2\n", "dot 2 on line 2 and again on line 2"},
+      {"page.svg", "<svg/>\n", "line 1 is in no tour format (a dot index, a count or a TSPLIB keyword)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    f.write(row.name, row.text);
+    Outcome r = f.plot("d.svg " + row.name + " out.svg");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "brenvik-plot: " + row.name + ": " + row.err + "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(f.path("out.svg")));
+  }
+}
+
 // ---- renderings -------------------------------------------------------------------------------------
 
 bool haveRenderer() {
@@ -272,7 +283,7 @@ TEST(PlotRendering, RibbonPenFillsTheRibbonWithoutInkOutside) {
   ASSERT_TRUE(haveRenderer()) << "rsvg-convert is missing: install librsvg2-bin";
   Folder f("render_pen");
   // Ribbons from 1.2 to 6 pens wide.
-  const std::vector<Dot> dots = spiral(90);
+  const std::vector<Dot> dots = plot_program::spiral(90, 0.3);
   f.write("d.svg", dotFile(dots));
   f.write("t.cyc", tourFile(dots.size()));
   ASSERT_EQ(f.plot("--style ribbon d.svg t.cyc ribbon.svg").status, 0);

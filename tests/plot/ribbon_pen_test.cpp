@@ -3,7 +3,7 @@
 
 #include "plot/centre_strokes.hpp"
 #include "plot/ribbon_pen.hpp"
-#include "plot/stroke_order.hpp"
+#include "tests/plot/polygon_measures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,35 +15,13 @@ namespace brenvik {
 namespace {
 
 using ClipperLib::Paths;
-
-double area(const Paths& paths) {
-  double sum = 0;
-  for (const ClipperLib::Path& p : paths) sum += ClipperLib::Area(p);
-  return sum;
-}
-
-double perimeter(const Paths& paths) {
-  double sum = 0;
-  for (const ClipperLib::Path& p : paths)
-    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
-      sum += std::hypot(static_cast<double>(p[i].X - p[j].X), static_cast<double>(p[i].Y - p[j].Y));
-  return sum;
-}
+using polygons::area;
+using polygons::perimeter;
 
 double inkLength(const std::vector<Stroke>& strokes) {
   double length = 0;
   for (const Stroke& s : strokes) length += strokeLength(s);
   return length;
-}
-
-Positions spiral(int count) {
-  Positions dots;
-  for (int i = 0; i < count; ++i) {
-    const double t = i * 0.35;
-    dots.push_back(
-        {50 + (3 + t) * std::cos(t), 50 + (3 + t) * std::sin(t), 0.4 + 1.9 * std::abs(std::sin(i * 0.7))});
-  }
-  return dots;
 }
 
 // Big dots close together, back and forth: the ribbons merge into one block far deeper than any dot.
@@ -82,8 +60,8 @@ TEST(RibbonPen, TilesErodeLikeOneUnion) {
     double pen;
   };
   const std::vector<Case> cases = {
-      {"spiral, several rings", spiral(80), 0.7},
-      {"spiral, pen wider than most ribbons", spiral(80), 2.5},
+      {"spiral, several rings", polygons::spiral(80, 1.9), 0.7},
+      {"spiral, pen wider than most ribbons", polygons::spiral(80, 1.9), 2.5},
       {"merged block", block(), 0.4},
       {"one dot", {{5, 5, 3}}, 1},
   };
@@ -141,19 +119,6 @@ TEST(RibbonPen, CentreStrokesFillTheBlankMiddle) {
   // radius 0 the depth falls from 3 to 0 at 3 / sqrt(109) a unit: the same three bands again, of
   // 0.5, 0.5 and 0.55 over that slope.
   EXPECT_NEAR(along, 155 + 1.55 * std::sqrt(109) / 3, 0.01);
-}
-
-TEST(RibbonPen, NearestFirstTurnsAndReversesStrokes) {
-  Stroke far{{{10, 0}, {11, 0}}, false};
-  Stroke backwards{{{3, 0}, {2, 0}}, false};
-  Stroke ring{{{5, 1}, {6, 0}, {5, -1}, {4, 0}}, true};
-  const std::vector<Stroke> ordered = nearestFirst({far, backwards, ring}, PagePoint{0, 0});
-  ASSERT_EQ(ordered.size(), 3u);
-  EXPECT_EQ(ordered[0].points.front().x, 2); // reversed: its nearer end first
-  EXPECT_EQ(ordered[1].points.front().x, 4); // the ring from its vertex nearest to (3, 0)
-  EXPECT_TRUE(ordered[1].closed);
-  EXPECT_EQ(ordered[2].points.front().x, 10);
-  EXPECT_NEAR(penUpTravel(ordered), 1 + 6, 1e-12);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // that do not overlap, and nothing left over from the stitching.
 
 #include "plot/ribbon_union.hpp"
+#include "tests/plot/polygon_measures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,45 +15,15 @@ namespace brenvik {
 namespace {
 
 using ClipperLib::Paths;
-
-double area(const Paths& paths) {
-  double sum = 0;
-  for (const ClipperLib::Path& p : paths) sum += ClipperLib::Area(p);
-  return sum;
-}
-
-double perimeter(const Paths& paths) {
-  double sum = 0;
-  for (const ClipperLib::Path& p : paths)
-    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
-      sum += std::hypot(static_cast<double>(p[i].X - p[j].X), static_cast<double>(p[i].Y - p[j].Y));
-  return sum;
-}
-
-Paths combine(const Paths& a, const Paths& b, ClipperLib::ClipType type, ClipperLib::PolyFillType fill) {
-  ClipperLib::Clipper clipper;
-  clipper.AddPaths(a, ClipperLib::ptSubject, true);
-  clipper.AddPaths(b, ClipperLib::ptClip, true);
-  Paths result;
-  clipper.Execute(type, result, fill, fill);
-  return result;
-}
+using polygons::area;
+using polygons::difference;
+using polygons::perimeter;
+using polygons::unite;
 
 Paths allBlocks(const RibbonOutline& outline) {
   Paths all;
   for (const Paths& block : outline.blocks) all.insert(all.end(), block.begin(), block.end());
   return all;
-}
-
-// A closed walk that comes back near itself: a spiral of dots with growing radii.
-Positions spiral(int count) {
-  Positions dots;
-  for (int i = 0; i < count; ++i) {
-    const double t = i * 0.35;
-    dots.push_back(
-        {50 + (3 + t) * std::cos(t), 50 + (3 + t) * std::sin(t), 0.4 + 0.9 * std::abs(std::sin(i * 0.7))});
-  }
-  return dots;
 }
 
 struct UnionCase {
@@ -74,7 +45,7 @@ std::vector<UnionCase> unionCases() {
       {"one dot", {{5, 5, 3}}},
       {"collinear dots", {{0, 0, 1}, {10, 0, 2}, {20, 0, 0.5}, {30, 0, 1.5}}},
       {"radius zero", {{0, 0, 0}, {10, 5, 2}, {20, 0, 0}}},
-      {"tour passing close to itself", spiral(120)},
+      {"tour passing close to itself", polygons::spiral(120, 0.9)},
       {"huge radius", {{0, 0, 400}, {3, 1, 0.5}, {6, 0, 0.5}}},
       {"scattered dots, crossing edges", scattered},
   };
@@ -88,8 +59,8 @@ TEST(RibbonUnion, TilesGiveTheSameRegionAsOneUnion) {
     settings.shapesPerTile = 2; // many tiles, so that most rings cross tile borders
     settings.threads = 2;
     const RibbonOutline tiled = ribbonOutline(c.stops, settings);
-    const Paths plain = combine(ribbonShapes(c.stops, settings.grid, settings.tolerance, 1), {},
-                                ClipperLib::ctUnion, ClipperLib::pftNonZero);
+    const Paths plain =
+        unite(ribbonShapes(c.stops, settings.grid, settings.tolerance, 1), ClipperLib::pftNonZero);
     const Paths rings = allBlocks(tiled);
     EXPECT_EQ(tiled.unmatchedEnds, 0u);
     EXPECT_GT(tiled.tiles, c.stops.size() > 1 ? 1u : 0u);
@@ -98,17 +69,17 @@ TEST(RibbonUnion, TilesGiveTheSameRegionAsOneUnion) {
     const double expected = area(plain);
     const double rounding = perimeter(plain) / 2;
     EXPECT_NEAR(area(rings), expected, rounding);
-    EXPECT_LT(std::abs(area(combine(rings, plain, ClipperLib::ctXor, ClipperLib::pftNonZero))), rounding);
+    EXPECT_LT(std::abs(area(difference(rings, plain))), rounding);
     // No overlaps and correctly turned holes: the even-odd and the nonzero reading agree exactly.
-    const double nonzero = area(combine(rings, {}, ClipperLib::ctUnion, ClipperLib::pftNonZero));
-    const double evenOdd = area(combine(rings, {}, ClipperLib::ctUnion, ClipperLib::pftEvenOdd));
+    const double nonzero = area(unite(rings, ClipperLib::pftNonZero));
+    const double evenOdd = area(unite(rings, ClipperLib::pftEvenOdd));
     EXPECT_EQ(evenOdd, nonzero);
     EXPECT_EQ(nonzero, area(rings));
   }
 }
 
 TEST(RibbonUnion, ThreadsAndBlocksKeepTheRegion) {
-  const Positions stops = spiral(200);
+  const Positions stops = polygons::spiral(200, 0.9);
   RibbonSettings settings;
   settings.grid = Grid{0, 0, 1000};
   settings.shapesPerTile = 3;
@@ -123,8 +94,8 @@ TEST(RibbonUnion, ThreadsAndBlocksKeepTheRegion) {
   EXPECT_EQ(cut.unmatchedEnds, 0u);
   EXPECT_NEAR(area(allBlocks(cut)), area(allBlocks(one)), 1e-9 * area(allBlocks(one)) + 4);
   // Blocks meet along whole tile borders: together they cover the region once.
-  EXPECT_NEAR(area(combine(allBlocks(cut), {}, ClipperLib::ctUnion, ClipperLib::pftNonZero)),
-              area(allBlocks(one)), 1e-9 * area(allBlocks(one)) + 4);
+  EXPECT_NEAR(area(unite(allBlocks(cut), ClipperLib::pftNonZero)), area(allBlocks(one)),
+              1e-9 * area(allBlocks(one)) + 4);
 }
 
 TEST(RibbonUnion, DiscsHiddenByTheirEdgesLoseTheirHiddenVertices) {
