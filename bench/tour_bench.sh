@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # brenvik-tour against proven optima and on a large stippled photograph, unattended, as one table:
-#   bench/tour_bench.sh [KEEP_DIR]            (about 50 minutes with the defaults)
+#   bench/tour_bench.sh [KEEP_DIR]            (about 25 minutes with the defaults)
 # Builds the release preset, then for each standard instance in ../shared/tsplib runs --quick once and
 # a timed run per seed, and for 254,999 dots that brenvik-stipple makes of a shared photograph runs
-# --quick, SECONDS_PICTURE and LONG_SECONDS per seed. Every tour file is checked with --check. Rows
+# --quick, SECONDS_PICTURE per seed and LONG_SECONDS for the first seed. Every tour file is checked with --check. Rows
 # give the median of the seeds (each seed's figure beside it), wall and processor seconds, crossings
 # and peak memory; the picture's rows give its length against the median of the long runs.
 # Environment: TSPLIB_DIR (../shared/tsplib), IMAGE (../shared/images/astronaut.png), DOTS (254999),
 # SEEDS ("1 2 3"), SECONDS_TSPLIB (60), SECONDS_PICTURE (120), LONG_SECONDS (600; 0 skips those runs),
+# LONG_SEEDS (the seeds with a long run: the first of SEEDS),
 # THREADS (brenvik-tour's own default: one per core), QUICK_ONLY=1 (the --quick rows only).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -20,6 +21,7 @@ seeds=${SEEDS:-1 2 3}
 seconds_tsplib=${SECONDS_TSPLIB:-60}
 seconds_picture=${SECONDS_PICTURE:-120}
 long_seconds=${LONG_SECONDS:-600}
+long_seeds=${LONG_SEEDS:-${seeds%% *}}
 threads=()
 [[ -n ${THREADS:-} ]] && threads=(--threads "$THREADS")
 
@@ -38,7 +40,7 @@ optimum_of() { awk -v f="$1.tsp" '$1 == f { print $4 }' "$tsplib/LENGTHS.txt"; }
 run() {
   local name=$1 file=$2 mode=$3
   shift 3
-  local tour=$work/$name.$mode.cyc
+  local tour=$work/$name.${mode//\//-}.cyc
   /usr/bin/time -v -o "$work/time.txt" "$program" "${threads[@]}" "$@" "$file" "$tour" 2>"$work/summary.txt"
   local summary peak cpu length crossings seconds check
   summary=$(tail -n 1 "$work/summary.txt")
@@ -63,7 +65,7 @@ if [[ ${QUICK_ONLY:-} != 1 ]]; then
       run "$name" "$tsplib/$name.tsp" "${seconds_tsplib}s/$seed" --seconds "$seconds_tsplib" --seed "$seed"
     done
     run picture "$work/picture.svg" "${seconds_picture}s/$seed" --seconds "$seconds_picture" --seed "$seed"
-    if [[ $long_seconds != 0 ]]; then
+    if [[ $long_seconds != 0 && " $long_seeds " == *" $seed "* ]]; then
       run picture "$work/picture.svg" "${long_seconds}s/$seed" --seconds "$long_seconds" --seed "$seed"
     fi
   done

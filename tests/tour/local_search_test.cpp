@@ -24,15 +24,6 @@ std::vector<Point> randomPoints(std::size_t n, std::uint64_t seed) {
   return points;
 }
 
-std::vector<std::int32_t> shuffled(std::size_t n, std::uint64_t seed) {
-  std::vector<std::int32_t> order(n);
-  std::iota(order.begin(), order.end(), 0);
-  Random random = seedRandom(seed);
-  for (std::size_t k = n; k > 1; --k)
-    std::swap(order[k - 1], order[randomBelow(random, static_cast<std::uint32_t>(k))]);
-  return order;
-}
-
 bool adjacent(const TwoLevelList& tour, std::int32_t a, std::int32_t b) {
   return successor(tour, a) == b || predecessor(tour, a) == b;
 }

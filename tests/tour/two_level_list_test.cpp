@@ -1,5 +1,6 @@
 #include "math/random.hpp"
 #include "tour/two_level_list.hpp"
+#include "tour_expectations.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,6 @@
 
 namespace brenvik {
 namespace {
-
-std::vector<std::int32_t> shuffled(std::size_t n, std::uint64_t seed) {
-  std::vector<std::int32_t> order(n);
-  std::iota(order.begin(), order.end(), 0);
-  Random random = seedRandom(seed);
-  for (std::size_t k = n; k > 1; --k)
-    std::swap(order[k - 1], order[randomBelow(random, static_cast<std::uint32_t>(k))]);
-  return order;
-}
 
 std::int32_t pick(Random& random, std::size_t n) {
   return static_cast<std::int32_t>(randomBelow(random, static_cast<std::uint32_t>(n)));
