@@ -8,41 +8,36 @@ namespace brenvik {
 
 namespace {
 
+// Chains go down 50 levels; the first levels try several steps (Applegate, Cook and Rohe found breadth
+// at the top levels worth more than at depth), and the first level also tries three-edge steps.
+constexpr std::size_t CHAIN_DEPTH = 50;
+constexpr std::array<std::size_t, 5> CHAIN_BREADTH{3, 3, 2, 1, 1};
+constexpr std::size_t MOST_BREADTH = 3;
+constexpr std::size_t THREE_WAY_LEVELS = 1;
+
 struct Step {
   bool forward;
 };
 
-std::int32_t stepFrom(const ArrayTour& t, std::int32_t v, Step s) {
+std::int32_t stepFrom(const TwoLevelList& t, std::int32_t v, Step s) {
   return s.forward ? successor(t, v) : predecessor(t, v);
 }
 
-std::int32_t stepBack(const ArrayTour& t, std::int32_t v, Step s) {
+std::int32_t stepBack(const TwoLevelList& t, std::int32_t v, Step s) {
   return s.forward ? predecessor(t, v) : successor(t, v);
-}
-
-void exchange(LocalSearch& s, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
-  Reversal r = exchangeEdges(*s.tour, a, b, c, d);
-  if (s.log) s.log->push_back(r);
 }
 
 void queueAll(LocalSearch& s, std::initializer_list<std::int32_t> points) {
   for (std::int32_t v : points) queuePoint(s, v);
 }
 
-// Levels of a chain, and the most points a trial exchange may move: a trial is undone more often than
-// kept, and on an array tour a long reversal costs as much as thousands of short ones. Paths of a few
-// thousand points take every trial; longer caps cost more time than they gain.
-constexpr std::size_t CHAIN_DEPTH = 30;
-constexpr std::int32_t LONGEST_TRIAL = 5000;
-
-// How many of the best open exchanges a chain tries at each of its first levels; one below those.
-constexpr std::array<std::size_t, 3> BREADTH{3, 3, 2};
-constexpr std::size_t WIDEST = 3;
-
 struct Opening {
-  double open;
+  double open;       // the gain with the new gap left open
+  std::int32_t from; // the end of the gap the step starts at
   std::int32_t t3;
   std::int32_t t4;
+  std::int32_t t5; // -1 for a plain exchange
+  std::int32_t t6;
 };
 
 bool sameEdge(ChainEdge e, std::int32_t a, std::int32_t b) {
@@ -53,22 +48,57 @@ bool among(const std::vector<ChainEdge>& edges, std::int32_t a, std::int32_t b) 
   return std::any_of(edges.begin(), edges.end(), [&](ChainEdge e) { return sameEdge(e, a, b); });
 }
 
-void undoTrialTo(LocalSearch& s, std::size_t mark) {
-  while (s.trial.size() > mark) {
-    reversePositions(*s.tour, s.trial.back());
-    s.trial.pop_back();
-  }
-  s.trialPoints.resize(2 + 2 * mark);
-  s.added.resize(mark);
-  s.removed.resize(mark + 1);
+// How far a chain has got, to go back to.
+struct ChainMark {
+  std::size_t trial;
+  std::size_t points;
+  std::size_t added;
+  std::size_t removed;
+};
+
+ChainMark markChain(const LocalSearch& s) {
+  return {s.trial.size(), s.trialPoints.size(), s.added.size(), s.removed.size()};
 }
 
-// Adds t2-t3 and breaks t3-t4 for trial.
-void tryExchange(LocalSearch& s, std::int32_t t1, std::int32_t t2, std::int32_t t3, std::int32_t t4) {
-  s.trial.push_back(exchangeEdges(*s.tour, t2, t1, t3, t4));
-  s.trialPoints.insert(s.trialPoints.end(), {t3, t4});
-  s.added.push_back(ChainEdge{t2, t3});
-  s.removed.push_back(ChainEdge{t3, t4});
+void undoChainTo(LocalSearch& s, const ChainMark& mark) {
+  undoExchanges(*s.tour, s.trial, mark.trial);
+  s.trialPoints.resize(mark.points);
+  s.added.resize(mark.added);
+  s.removed.resize(mark.removed);
+}
+
+void trialExchange(LocalSearch& s, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
+  exchangeEdges(*s.tour, a, b, c, d);
+  s.trial.push_back(Exchange{a, b, c, d});
+}
+
+// Makes the step for trial; the tour then holds the edge from the gap's other end to the step's last
+// point, which closing the chain breaks.
+void makeStep(LocalSearch& s, std::int32_t other, const Opening& o) {
+  std::int32_t q = o.from;
+  if (o.t5 < 0) {
+    trialExchange(s, q, other, o.t3, o.t4);
+    s.trialPoints.insert(s.trialPoints.end(), {o.t3, o.t4});
+    s.added.push_back(ChainEdge{q, o.t3});
+    s.removed.push_back(ChainEdge{o.t3, o.t4});
+    return;
+  }
+  // Three edges: t3-t4 and t5-t6 broken, q-t3 and t4-t5 added, t5 on the side of t3 that holds q.
+  const TwoLevelList& t = *s.tour;
+  bool sixAhead = (successor(t, other) == q) == (successor(t, o.t5) == o.t6);
+  if (sixAhead) {
+    trialExchange(s, other, q, o.t3, o.t4);
+    trialExchange(s, other, o.t3, o.t6, o.t5);
+    trialExchange(s, o.t3, o.t5, q, o.t4);
+  } else {
+    trialExchange(s, other, q, o.t6, o.t5);
+    trialExchange(s, q, o.t5, o.t3, o.t4);
+  }
+  s.trialPoints.insert(s.trialPoints.end(), {o.t3, o.t4, o.t5, o.t6});
+  s.added.push_back(ChainEdge{q, o.t3});
+  s.added.push_back(ChainEdge{o.t4, o.t5});
+  s.removed.push_back(ChainEdge{o.t3, o.t4});
+  s.removed.push_back(ChainEdge{o.t5, o.t6});
 }
 
 void keepTrial(LocalSearch& s) {
@@ -77,52 +107,105 @@ void keepTrial(LocalSearch& s) {
   s.trial.clear();
 }
 
-// The chain so far has broken the tour edge t1-t2 with `gain` in hand. It looks for t3 near t2:
-// adding t2-t3 and breaking t3-t4 leaves a tour closed by t4-t1. The first such closing that pays is
-// kept. Otherwise the best open exchanges (several at the first levels, one below) are made for trial
-// and the chain goes on from the new edge t1-t4 while the gain so far stays positive; an edge added is
-// not broken again, nor one broken added back. A trial that leads nowhere is undone.
-bool extendChain(LocalSearch& s, std::int32_t t1, std::int32_t t2, double gain, std::size_t depth,
-                 double& change) {
-  ArrayTour& t = *s.tour;
-  bool t2Follows = successor(t, t1) == t2;
-  std::array<Opening, WIDEST> chosen{};
+// The best open steps of one level, largest gain first.
+struct Choice {
+  std::array<Opening, MOST_BREADTH> best;
   std::size_t found = 0;
-  std::size_t breadth = depth < BREADTH.size() ? BREADTH[depth] : 1;
-  for (std::int32_t t3 : neighboursOf(*s.lists, t2)) {
-    double g1 = gain - distance(*s.points, t2, t3);
-    if (g1 <= s.epsilon) break;
-    std::int32_t t4 = t2Follows ? predecessor(t, t3) : successor(t, t3);
-    if (t3 == t1 || t4 == t2 || !removable(s, t3, t4)) continue;
-    double open = g1 + distance(*s.points, t3, t4);
-    double closed = open - distance(*s.points, t4, t1);
-    if (closed > s.epsilon) {
-      tryExchange(s, t1, t2, t3, t4);
-      keepTrial(s);
-      change -= closed;
-      return true;
-    }
-    // Keeps the `breadth` largest open gains, largest first. The edge rules only steer the chain, so
-    // a closing above may break them.
-    std::size_t k = std::min(found, breadth);
-    if (k == breadth && open <= chosen[k - 1].open) continue;
-    if (among(s.removed, t2, t3) || among(s.added, t3, t4)) continue;
-    if (k == breadth) --k;
-    while (k > 0 && chosen[k - 1].open < open) {
-      chosen[k] = chosen[k - 1];
-      --k;
-    }
-    chosen[k] = Opening{open, t3, t4};
-    found = std::min(found + 1, breadth);
+  std::size_t breadth = 0;
+};
+
+void offer(Choice& c, const Opening& o) {
+  std::size_t k = std::min(c.found, c.breadth);
+  if (k == c.breadth) {
+    if (o.open <= c.best[k - 1].open) return;
+    --k;
   }
-  if (depth + 1 == CHAIN_DEPTH) return false;
-  for (std::size_t k = 0; k < found; ++k) {
-    const Opening& o = chosen[k];
-    if (exchangeLength(t, t2, t1, o.t3, o.t4) > s.longestTrial) continue;
-    std::size_t mark = s.trial.size();
-    tryExchange(s, t1, t2, o.t3, o.t4);
-    if (extendChain(s, t1, o.t4, o.open, depth + 1, change)) return true;
-    undoTrialTo(s, mark);
+  while (k > 0 && c.best[k - 1].open < o.open) {
+    c.best[k] = c.best[k - 1];
+    --k;
+  }
+  c.best[k] = o;
+  c.found = std::min(c.found + 1, c.breadth);
+}
+
+// Steps that start at the gap's end q (the other end is p). The plain step adds q-t3 and breaks t3-t4
+// on the side that keeps one cycle. Breaking t3's other edge instead would cut off the cycle through q
+// and t3; a third exchange, adding t4-t5 for a t5 on that cycle and breaking t5-t6, joins it again.
+// A step whose closing pays is made at once and true returned. Otherwise the best open steps are
+// offered to `choice`; the edge rules (an added edge is not broken again, nor a broken one added back)
+// only steer the chain, so a closing may break them.
+bool stepsFrom(LocalSearch& s, std::int32_t q, std::int32_t p, double gain, bool threeWay, Choice& choice,
+               double& change) {
+  const TwoLevelList& t = *s.tour;
+  const std::vector<Point>& points = *s.points;
+  bool qAhead = successor(t, p) == q;
+  const NeighbourLists& lists = *s.lists;
+  for (std::uint32_t k = lists.start[static_cast<std::size_t>(q)];
+       k < lists.start[static_cast<std::size_t>(q) + 1]; ++k) {
+    double g1 = gain - s.listLengths[k];
+    if (g1 <= s.epsilon) break;
+    std::int32_t t3 = lists.ids[k];
+    if (t3 == p) continue;
+    std::int32_t t4 = qAhead ? predecessor(t, t3) : successor(t, t3);
+    if (t4 != q && removable(s, t3, t4)) {
+      double open = g1 + distance(points, t3, t4);
+      double closed = open - distance(points, t4, p);
+      Opening o{open, q, t3, t4, -1, -1};
+      if (closed > s.epsilon) {
+        makeStep(s, p, o);
+        keepTrial(s);
+        change -= closed;
+        return true;
+      }
+      if (!among(s.added, t3, t4) && !among(s.removed, q, t3)) offer(choice, o);
+    }
+    if (!threeWay) continue;
+    t4 = qAhead ? successor(t, t3) : predecessor(t, t3);
+    if (t4 == p || !removable(s, t3, t4) || among(s.added, t3, t4)) continue;
+    double g2 = g1 + distance(points, t3, t4);
+    for (std::uint32_t j = lists.start[static_cast<std::size_t>(t4)];
+         j < lists.start[static_cast<std::size_t>(t4) + 1]; ++j) {
+      double g3 = g2 - s.listLengths[j];
+      if (g3 <= s.epsilon) break;
+      std::int32_t t5 = lists.ids[j];
+      if (t5 == t3 || !(qAhead ? between(t, q, t5, t3) : between(t, t3, t5, q))) continue;
+      for (bool ahead : {true, false}) {
+        std::int32_t t6 = ahead == qAhead ? successor(t, t5) : predecessor(t, t5);
+        if ((t5 == t3 && ahead) || (t5 == q && !ahead) || !removable(s, t5, t6)) continue;
+        double open = g3 + distance(points, t5, t6);
+        double closed = open - distance(points, t6, p);
+        Opening o{open, q, t3, t4, t5, t6};
+        if (closed > s.epsilon) {
+          makeStep(s, p, o);
+          keepTrial(s);
+          change -= closed;
+          return true;
+        }
+        if (!among(s.removed, q, t3) && !among(s.removed, t4, t5) && !among(s.added, t5, t6))
+          offer(choice, o);
+      }
+    }
+  }
+  return false;
+}
+
+// The chain so far has made its exchanges with `gain` in hand; the tour holds the edge p-q, which
+// closing the chain breaks. The first closing that pays is kept. Otherwise the best open steps (several
+// at the first levels, one below) are made for trial and the chain goes on from the new gap while the
+// gain stays positive. A trial that leads nowhere is undone.
+bool extendChain(LocalSearch& s, std::int32_t p, std::int32_t q, double gain, std::size_t depth,
+                 double& change) {
+  Choice choice;
+  choice.breadth = depth < CHAIN_BREADTH.size() ? CHAIN_BREADTH[depth] : 1;
+  if (stepsFrom(s, q, p, gain, depth < THREE_WAY_LEVELS, choice, change)) return true;
+  if (depth + 1 >= CHAIN_DEPTH) return false;
+  for (std::size_t k = 0; k < choice.found; ++k) {
+    const Opening& o = choice.best[k];
+    std::int32_t other = o.from == q ? p : q;
+    ChainMark mark = markChain(s);
+    makeStep(s, other, o);
+    if (extendChain(s, other, o.t5 < 0 ? o.t4 : o.t6, o.open, depth + 1, change)) return true;
+    undoChainTo(s, mark);
   }
   return false;
 }
@@ -172,7 +255,7 @@ bool tryInsertion(LocalSearch& s, const Segment& g, std::int32_t x, std::int32_t
 // Moves the segment of `length` points starting at a (in direction `step`) next to a neighbour of one
 // of its ends, reversed when that is shorter.
 bool tryOrOpt(LocalSearch& s, std::int32_t a, std::int32_t length, Step step, double& change) {
-  const ArrayTour& t = *s.tour;
+  const TwoLevelList& t = *s.tour;
   Segment g{a, a, stepBack(t, a, step), -1, a};
   for (std::int32_t k = 1; k < length; ++k) {
     g.last = stepFrom(t, g.last, step);
@@ -212,16 +295,33 @@ constexpr std::uint32_t POINTS_PER_LOOK = 4096;
 } // namespace
 
 void startLocalSearch(LocalSearch& search, const std::vector<Point>& points, const NeighbourLists& lists,
-                      ArrayTour& tour) {
+                      TwoLevelList& tour) {
   search.points = &points;
   search.lists = &lists;
+  search.listLengths.resize(lists.ids.size());
+  for (std::size_t v = 0; v + 1 < lists.start.size(); ++v) {
+    for (std::uint32_t k = lists.start[v]; k < lists.start[v + 1]; ++k)
+      search.listLengths[k] = distance(points, static_cast<std::int32_t>(v), lists.ids[k]);
+  }
   search.tour = &tour;
   search.epsilon = gainEpsilon(points);
-  search.longestTrial = LONGEST_TRIAL;
   search.queue.assign(points.size(), 0);
   search.queued.assign(points.size(), 0);
   search.head = 0;
   search.count = 0;
+}
+
+void exchange(LocalSearch& s, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
+  exchangeEdges(*s.tour, a, b, c, d);
+  if (s.log) s.log->push_back(Exchange{a, b, c, d});
+}
+
+void undoExchanges(TwoLevelList& tour, std::vector<Exchange>& log, std::size_t mark) {
+  while (log.size() > mark) {
+    const Exchange& e = log.back();
+    exchangeEdges(tour, e.a, e.c, e.b, e.d);
+    log.pop_back();
+  }
 }
 
 void movePath(LocalSearch& s, const TourPath& path, std::int32_t x, std::int32_t y, bool reversed) {

@@ -1,20 +1,26 @@
 #pragma once
-// Chained 2-opt (Lin-Kernighan style: exchanges that do not pay yet are kept while the running gain
-// stays positive, with a few alternatives at the first levels and one below, down to 30 levels) and
-// Or-opt over the candidate lists, driven by a queue of points
-// whose surroundings changed (don't-look bits: a point leaves the queue when no move from it helps and
-// returns when a move touches it). Every move is a sequence of edge exchanges on the array tour, so a
-// caller can log and undo them.
+// Lin-Kernighan chains and Or-opt over the candidate lists, driven by a queue of points whose
+// surroundings changed (don't-look bits: a point leaves the queue when no move from it helps and
+// returns when a move touches it). Every move is a sequence of edge exchanges on the two-level list,
+// so a caller can log and undo them.
 
-#include "tour/array_tour.hpp"
 #include "tour/geometry.hpp"
 #include "tour/neighbours.hpp"
+#include "tour/two_level_list.hpp"
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace brenvik {
+
+// One exchange made on the tour: a-b and c-d became a-c and b-d.
+struct Exchange {
+  std::int32_t a;
+  std::int32_t b;
+  std::int32_t c;
+  std::int32_t d;
+};
 
 // An edge a chain has added or broken.
 struct ChainEdge {
@@ -25,13 +31,13 @@ struct ChainEdge {
 struct LocalSearch {
   const std::vector<Point>* points = nullptr;
   const NeighbourLists* lists = nullptr;
-  ArrayTour* tour = nullptr;
+  std::vector<double> listLengths; // the distance to each entry of the candidate lists
+  TwoLevelList* tour = nullptr;
   double epsilon = 0;                   // a move must gain more than this
-  std::vector<Reversal>* log = nullptr; // when set, receives every reversal made
+  std::vector<Exchange>* log = nullptr; // when set, receives every exchange made
   std::vector<std::int32_t> queue;      // ring buffer of points to look at
   std::vector<std::uint8_t> queued;
-  std::int32_t longestTrial = 0; // most points a trial exchange may move
-  std::vector<Reversal> trial;   // exchanges of a chain not yet known to pay
+  std::vector<Exchange> trial; // exchanges of a chain not yet known to pay
   std::vector<std::int32_t> trialPoints;
   std::vector<ChainEdge> added; // edges of the chain not yet known to pay
   std::vector<ChainEdge> removed;
@@ -45,7 +51,7 @@ struct LocalSearch {
 };
 
 void startLocalSearch(LocalSearch& search, const std::vector<Point>& points, const NeighbourLists& lists,
-                      ArrayTour& tour);
+                      TwoLevelList& tour);
 
 void queuePoint(LocalSearch& search, std::int32_t v);
 
@@ -53,6 +59,12 @@ void queuePoint(LocalSearch& search, std::int32_t v);
 inline bool removable(const LocalSearch& search, std::int32_t a, std::int32_t b) {
   return !((a == search.fixedA && b == search.fixedB) || (a == search.fixedB && b == search.fixedA));
 }
+
+// Makes the exchange on the tour and logs it.
+void exchange(LocalSearch& search, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
+
+// Undoes the logged exchanges from the last back to number `mark`, and forgets them.
+void undoExchanges(TwoLevelList& tour, std::vector<Exchange>& log, std::size_t mark = 0);
 
 // A path of the tour from `first` to `last`, with the points just outside its two ends.
 struct TourPath {

@@ -1,13 +1,14 @@
 #include "tour/parallel_search.hpp"
 
 #include "math/random.hpp"
+#include "tour/iterated_search.hpp"
 #include "tour/local_search.hpp"
-#include "tour/perturbation.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -63,8 +64,8 @@ struct Meeting {
   std::size_t running = 0;
 };
 
-Cuts cutTour(const ArrayTour& tour, std::int32_t offset, std::int32_t parts) {
-  std::int32_t n = tourSize(tour);
+Cuts cutTour(const std::vector<std::int32_t>& tour, std::int32_t offset, std::int32_t parts) {
+  auto n = static_cast<std::int32_t>(tour.size());
   Cuts cuts;
   cuts.part.resize(static_cast<std::size_t>(n));
   cuts.local.resize(static_cast<std::size_t>(n));
@@ -73,7 +74,7 @@ Cuts cutTour(const ArrayTour& tour, std::int32_t offset, std::int32_t parts) {
   for (std::int32_t p = 0; p < parts; ++p) {
     for (std::int32_t k = cuts.start[static_cast<std::size_t>(p)];
          k < cuts.start[static_cast<std::size_t>(p) + 1]; ++k) {
-      auto v = static_cast<std::size_t>(tour.order[static_cast<std::size_t>(k % n)]);
+      auto v = static_cast<std::size_t>(tour[static_cast<std::size_t>(k % n)]);
       cuts.part[v] = p;
       cuts.local[v] = k - cuts.start[static_cast<std::size_t>(p)];
     }
@@ -83,8 +84,8 @@ Cuts cutTour(const ArrayTour& tour, std::int32_t offset, std::int32_t parts) {
 
 // The path's own points, in tour order, and candidate lists that keep only the path's own points.
 void takePath(Path& path, const std::vector<Point>& points, const NeighbourLists& lists,
-              const ArrayTour& tour, const Cuts& cuts, std::int32_t p) {
-  std::int32_t n = tourSize(tour);
+              const std::vector<std::int32_t>& tour, const Cuts& cuts, std::int32_t p) {
+  auto n = static_cast<std::int32_t>(tour.size());
   std::int32_t first = cuts.start[static_cast<std::size_t>(p)];
   std::int32_t size = cuts.start[static_cast<std::size_t>(p) + 1] - first;
   path.ids.resize(static_cast<std::size_t>(size));
@@ -92,7 +93,7 @@ void takePath(Path& path, const std::vector<Point>& points, const NeighbourLists
   path.lists.start.assign(1, 0);
   path.lists.ids.clear();
   for (std::int32_t k = 0; k < size; ++k) {
-    std::int32_t v = tour.order[static_cast<std::size_t>((first + k) % n)];
+    std::int32_t v = tour[static_cast<std::size_t>((first + k) % n)];
     path.ids[static_cast<std::size_t>(k)] = v;
     path.points[static_cast<std::size_t>(k)] = points[static_cast<std::size_t>(v)];
     for (std::int32_t w : neighboursOf(lists, v)) {
@@ -109,7 +110,7 @@ void improvePath(Path& path, double epsilon, const Round& round, const std::atom
   auto size = static_cast<std::int32_t>(path.points.size());
   std::vector<std::int32_t> order(path.points.size());
   for (std::int32_t k = 0; k < size; ++k) order[static_cast<std::size_t>(k)] = k;
-  ArrayTour tour = makeArrayTour(std::move(order));
+  TwoLevelList tour = makeTwoLevelList(order);
   LocalSearch search;
   startLocalSearch(search, path.points, path.lists, tour);
   search.epsilon = epsilon;
@@ -147,13 +148,21 @@ void improvePath(Path& path, double epsilon, const Round& round, const std::atom
   path.ids = std::move(ids);
 }
 
+// How long a round against the clock lasts: long beside the cutting and joining, which grow with the
+// tour, and short enough that the cuts move often.
+std::chrono::steady_clock::duration roundTime(std::int32_t n) {
+  double seconds = std::clamp(4e-6 * n, 0.1, 1.0);
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(seconds));
+}
+
 // Cuts the tour, improves the paths side by side and joins them again; returns the change. The
 // caller's thread meanwhile tells the watch how the paths stand (`before`: what earlier rounds did)
 // and raises the stop flag when the watch says so.
-double runRound(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
-                std::vector<Path>& paths, const Round& round, const SearchState& before,
-                const SearchWatch& watch, Meeting& meeting) {
-  std::int32_t n = tourSize(tour);
+double runRound(const std::vector<Point>& points, const NeighbourLists& lists,
+                std::vector<std::int32_t>& tour, std::vector<Path>& paths, const Round& round,
+                const SearchState& before, const SearchWatch& watch, Meeting& meeting) {
+  auto n = static_cast<std::int32_t>(tour.size());
   double epsilon = gainEpsilon(points);
   Cuts cuts = cutTour(tour, round.offset, static_cast<std::int32_t>(paths.size()));
   meeting.running = paths.size();
@@ -188,22 +197,23 @@ double runRound(const std::vector<Point>& points, const NeighbourLists& lists, A
     order.insert(order.end(), path.ids.begin(), path.ids.end());
     change += path.change;
   }
-  tour = makeArrayTour(std::move(order));
+  tour = std::move(order);
   return change;
 }
 
 } // namespace
 
-double searchInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
-                     std::int32_t threads, const SearchWatch& watch) {
+double searchInParts(const std::vector<Point>& points, const NeighbourLists& lists,
+                     std::vector<std::int32_t>& tour, std::int32_t threads, const SearchWatch& watch) {
   std::vector<Path> paths(static_cast<std::size_t>(threads));
   Meeting meeting;
   return runRound(points, lists, tour, paths, Round{0, true, 0, false, {}}, SearchState{}, watch, meeting);
 }
 
-double improveInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
-                      const SplitSearchPlan& plan, const SearchWatch& watch) {
-  std::int32_t n = tourSize(tour);
+double improveInParts(const std::vector<Point>& points, const NeighbourLists& lists,
+                      std::vector<std::int32_t>& tour, const SplitSearchPlan& plan,
+                      const SearchWatch& watch) {
+  auto n = static_cast<std::int32_t>(tour.size());
   std::int32_t parts = plan.threads;
   std::vector<Path> paths(static_cast<std::size_t>(parts));
   for (std::size_t p = 0; p < paths.size(); ++p) paths[p].random = seedRandom(plan.seed + p);
@@ -219,6 +229,10 @@ double improveInParts(const std::vector<Point>& points, const NeighbourLists& li
     if (plan.kicks) {
       round.kicks = std::min(perRound, (kicksLeft + parts - 1) / parts);
       kicksLeft -= round.kicks * parts;
+    } else {
+      // Against the clock every path kicks for the same time, so that none waits for the others.
+      round.kicks = std::numeric_limits<std::int64_t>::max();
+      round.deadline = std::min(plan.deadline, std::chrono::steady_clock::now() + roundTime(n));
     }
     round.offset = static_cast<std::int32_t>(randomBelow(cutRandom, static_cast<std::uint32_t>(n)));
     done.change += runRound(points, lists, tour, paths, round, done, watch, meeting);

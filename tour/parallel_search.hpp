@@ -6,7 +6,6 @@
 // kicks and each path its own generator, so a given seed, kick count and thread count always give the
 // same tour.
 
-#include "tour/array_tour.hpp"
 #include "tour/geometry.hpp"
 #include "tour/neighbours.hpp"
 
@@ -39,13 +38,14 @@ using SearchWatch = std::function<bool(const SearchState& state)>;
 // The fewest points per thread for which cutting the tour pays; below it one thread does the work.
 inline constexpr std::int32_t FEWEST_PER_THREAD = 2000;
 
-// Local search from every point, the tour cut into `threads` paths searched side by side; returns the
-// change in length (zero or negative). Moves across the cuts are left for a later search.
-double searchInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
-                     std::int32_t threads, const SearchWatch& watch);
+// `tour` is the tour's order. Local search from every point, the tour cut into `threads` paths searched side
+// by side; returns the change in length (zero or negative). Moves across the cuts are left for a later
+// search.
+double searchInParts(const std::vector<Point>& points, const NeighbourLists& lists,
+                     std::vector<std::int32_t>& tour, std::int32_t threads, const SearchWatch& watch);
 
 // Runs the rounds; returns the change in length (zero or negative).
-double improveInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
-                      const SplitSearchPlan& plan, const SearchWatch& watch);
+double improveInParts(const std::vector<Point>& points, const NeighbourLists& lists,
+                      std::vector<std::int32_t>& tour, const SplitSearchPlan& plan, const SearchWatch& watch);
 
 } // namespace brenvik

@@ -9,7 +9,8 @@ void startProgress(TourProgress& progress, OutputBuffer& out, bool terminal) {
 }
 
 void showProgress(TourProgress& progress, const SolveReport& report) {
-  if (!beginRedraw(progress.line, report.stage != progress.lastStage)) return;
+  const bool stageBegins = report.stage != progress.lastStage;
+  if (!beginRedraw(progress.line, stageBegins)) return;
   progress.lastStage = report.stage;
   OutputBuffer& out = *progress.line.out;
   putText(out, "brenvik-tour: ");
@@ -23,11 +24,14 @@ void showProgress(TourProgress& progress, const SolveReport& report) {
     putText(out, " kicks");
   }
   if (report.length > 0) {
-    const double first = report.stageStartLength;
     putText(out, ", length ");
     putFixed3(out, report.length);
+  }
+  // As a stage begins the length is what the stage before left, so its gain waits for the next redraw.
+  const double first = report.stageStartLength;
+  if (report.length > 0 && first > 0 && !stageBegins) {
     putText(out, ", gained ");
-    putFixed3(out, first > 0 ? 100.0 * (first - report.length) / first : 0.0);
+    putFixed3(out, 100.0 * (first - report.length) / first);
     putText(out, " %");
   }
   endRedraw(progress.line);

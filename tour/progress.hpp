@@ -1,7 +1,7 @@
 #pragma once
 // What brenvik-tour tells the user on standard error: on a terminal one line that keeps updating
-// (stage, time, length, and what the stage has gained so far), otherwise nothing until the summary
-// line at the end.
+// (stage, time, length, and what the running stage itself has gained so far), otherwise nothing until the
+// summary line at the end.
 
 #include "platform/progress_line.hpp"
 #include "tour/solver.hpp"

@@ -1,18 +1,19 @@
 #include "tour/solver.hpp"
 
-#include "tour/array_tour.hpp"
 #include "tour/crossings.hpp"
 #include "tour/duplicates.hpp"
 #include "tour/greedy.hpp"
+#include "tour/iterated_search.hpp"
 #include "tour/local_search.hpp"
 #include "tour/neighbours.hpp"
 #include "tour/parallel_search.hpp"
-#include "tour/perturbation.hpp"
+#include "tour/renumbering.hpp"
 #include "tour/small_tour.hpp"
 #include "tour/uncrossing.hpp"
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 
 namespace brenvik {
 
@@ -20,8 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Eight nearest and two per quadrant: shorter lists end measurably longer, longer ones only cost time.
-constexpr NeighbourCounts CANDIDATES{8, 2};
+// Four nearest and three per quadrant: against eight and two, the kicks end shorter at equal time (the
+// quadrants bridge gaps that the nearest miss), and longer lists only cost time.
+constexpr NeighbourCounts CANDIDATES{4, 3};
 
 // How often the kicks look at the clock and report, in kicks.
 constexpr std::int64_t KICKS_PER_LOOK = 128;
@@ -37,7 +39,11 @@ struct Watcher {
   const DistinctPoints& distinct;
   Clock::time_point began = Clock::now();
   SolveReport report;
-  const std::vector<std::int32_t>* tour = nullptr; // of distinct places, once there is one
+  // The current tour of distinct places, once there is one: as a list, or as an order while threads
+  // work on parts of it.
+  const TwoLevelList* list = nullptr;
+  const std::vector<std::int32_t>* order = nullptr;
+  const std::vector<std::int32_t>* original = nullptr; // the places' numbers before renumbering
   SolveCommand command = SolveCommand::proceed;
 };
 
@@ -52,12 +58,15 @@ bool look(Watcher& w, double length) {
   r.seconds = secondsSince(w.began);
   r.copyTour = [&w](std::vector<std::int32_t>& order) {
     order.clear();
-    if (!w.tour) return;
-    if (w.distinct.points.size() == w.distinct.members.size()) {
-      order = *w.tour;
-    } else {
-      order = expandTour(w.distinct, *w.tour);
+    if (w.list) {
+      order = listOrder(*w.list);
+    } else if (w.order) {
+      order = *w.order;
     }
+    if (w.original) {
+      for (std::int32_t& v : order) v = (*w.original)[static_cast<std::size_t>(v)];
+    }
+    if (w.distinct.points.size() != w.distinct.members.size()) order = expandTour(w.distinct, order);
   };
   SolveCommand heard = w.watch(r);
   r.copyTour = nullptr;
@@ -114,8 +123,8 @@ double kickAlone(LocalSearch& search, const SolveOptions& options, Watcher& w, d
   return iterateLocalSearch(search, random, keepGoing);
 }
 
-double kickInParts(const std::vector<Point>& points, const NeighbourLists& lists, ArrayTour& tour,
-                   const SolveOptions& options, Watcher& w, double length) {
+double kickInParts(const std::vector<Point>& points, const NeighbourLists& lists,
+                   std::vector<std::int32_t>& tour, const SolveOptions& options, Watcher& w, double length) {
   SplitSearchPlan plan;
   plan.threads = options.threads;
   plan.seed = options.seed;
@@ -144,42 +153,56 @@ Solution solveDistinct(const std::vector<Point>& points, const SolveOptions& opt
   NeighbourLists lists = buildNeighbours(points, CANDIDATES);
   beginStage(w, SolveStage::construction, 0);
   if (w.command == SolveCommand::abandon) return solution;
-  ArrayTour tour = makeArrayTour(start.empty() ? greedyTour(points, lists) : std::move(start));
-  w.tour = &tour.order;
-  double length = tourLength(points, Metric::euclidean, tour.order);
+  Renumbered local = renumberAlong(points, lists, start.empty() ? greedyTour(points, lists) : start);
+  lists = {};
+  w.original = &local.original;
+  std::vector<std::int32_t> order(local.points.size());
+  std::iota(order.begin(), order.end(), 0);
+  w.order = &order;
+  double length = tourLength(local.points, Metric::euclidean, order);
+  bool split = options.threads > 1 && order.size() >= std::size_t{FEWEST_PER_THREAD} * options.threads;
+  auto lookInParts = [&](const SearchState& state) { return look(w, length + state.change); };
 
-  LocalSearch search;
-  startLocalSearch(search, points, lists, tour);
   if (w.command == SolveCommand::proceed) {
     beginStage(w, SolveStage::localSearch, length);
-    bool split = options.threads > 1 && tourSize(tour) >= std::int64_t{FEWEST_PER_THREAD} * options.threads;
+    if (split && w.command == SolveCommand::proceed)
+      length += searchInParts(local.points, local.lists, order, options.threads, lookInParts);
+  }
+  TwoLevelList list = makeTwoLevelList(order);
+  w.list = &list;
+  w.order = nullptr;
+  LocalSearch search;
+  startLocalSearch(search, local.points, local.lists, list);
+  if (w.command == SolveCommand::proceed) {
+    for (std::int32_t v : order) queuePoint(search, v);
+    double before = length;
+    search.look = [&](double change) { return look(w, before + change); };
+    length += improveTour(search);
+    search.look = nullptr;
+  }
+  if (!options.quick && w.command == SolveCommand::proceed) {
+    beginStage(w, SolveStage::kicks, length);
     if (split && w.command == SolveCommand::proceed) {
-      length += searchInParts(points, lists, tour, options.threads,
-                              [&](const SearchState& state) { return look(w, length + state.change); });
-    }
-    if (w.command == SolveCommand::proceed) {
-      for (std::int32_t v : tour.order) queuePoint(search, v);
-      double before = length;
-      search.look = [&](double change) { return look(w, before + change); };
-      length += improveTour(search);
-      search.look = nullptr;
-    }
-    if (!options.quick && w.command == SolveCommand::proceed) {
-      beginStage(w, SolveStage::kicks, length);
-      if (w.command == SolveCommand::proceed)
-        length += split ? kickInParts(points, lists, tour, options, w, length)
-                        : kickAlone(search, options, w, length);
+      order = listOrder(list);
+      w.order = &order;
+      w.list = nullptr;
+      length += kickInParts(local.points, local.lists, order, options, w, length);
+      list = makeTwoLevelList(order);
+      w.list = &list;
+      w.order = nullptr;
+    } else if (w.command == SolveCommand::proceed) {
+      length += kickAlone(search, options, w, length);
     }
   }
-  if (w.command == SolveCommand::abandon) {
-    w.tour = nullptr;
-    return solution;
-  }
+  w.list = nullptr;
+  if (w.command == SolveCommand::abandon) return solution;
   w.report.secondsLeft = 0;
+  w.list = &list;
   beginStage(w, SolveStage::uncrossing, length);
   solution.conflicts = removeCrossings(search);
-  w.tour = nullptr;
-  solution.order = std::move(tour.order);
+  w.list = nullptr;
+  solution.order = listOrder(list);
+  restoreNumbers(local, solution.order);
   return solution;
 }
 
@@ -203,7 +226,7 @@ std::string_view stageName(SolveStage stage) {
 
 Solution solveTour(const std::vector<Point>& points, const SolveOptions& options, const SolveWatch& watch) {
   DistinctPoints distinct = mergeDuplicates(points);
-  Watcher w{watch, distinct, Clock::now(), {}, nullptr, SolveCommand::proceed};
+  Watcher w{watch, distinct, Clock::now(), {}, nullptr, nullptr, nullptr, SolveCommand::proceed};
   bool allDistinct = distinct.points.size() == points.size();
   std::vector<std::int32_t> start;
   if (!options.start.empty()) start = allDistinct ? options.start : placesInOrder(distinct, options.start);

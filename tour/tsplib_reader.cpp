@@ -102,8 +102,7 @@ Failure parseTsplib(std::string_view text, std::string_view fileName, Instance& 
     if (Failure failure = readHeaderLine(line, fileName, header)) return failure;
   }
   if (!header.haveMetric) return instanceFailure(fileName, "no EDGE_WEIGHT_TYPE");
-  constexpr std::int64_t mostNodes = POSITION_CAPACITY - 1;
-  if (header.dimension > mostNodes) return instanceFailure(fileName, "more nodes than brenvik takes");
+  if (header.dimension > MOST_DOTS) return instanceFailure(fileName, "more nodes than brenvik takes");
 
   std::vector<Point> points;
   std::vector<bool> seen;
@@ -123,7 +122,7 @@ Failure parseTsplib(std::string_view text, std::string_view fileName, Instance& 
     std::optional<std::string> problem = coordinateProblem(xWord, p.x);
     if (!problem) problem = coordinateProblem(yWord, p.y);
     if (problem) return instanceFailure(fileName, "line " + std::to_string(lineNumber) + ": " + *problem);
-    if (id < 1 || id > mostNodes) return instanceFailure(fileName, "node number out of range");
+    if (id < 1 || id > MOST_DOTS) return instanceFailure(fileName, "node number out of range");
     auto index = static_cast<std::size_t>(id - 1);
     if (index >= points.size()) {
       points.resize(index + 1, Point{0, 0});

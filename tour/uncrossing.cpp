@@ -26,12 +26,12 @@ EdgeKey keyOf(NodeEdge e) {
   return {std::min(e.from, e.to), std::max(e.from, e.to)};
 }
 
-NodeEdge edgeAt(const ArrayTour& t, std::int32_t k) {
-  std::int32_t next = k + 1 == tourSize(t) ? 0 : k + 1;
-  return {t.order[static_cast<std::size_t>(k)], t.order[static_cast<std::size_t>(next)]};
+NodeEdge edgeAt(const std::vector<std::int32_t>& order, std::int32_t k) {
+  auto next = static_cast<std::size_t>(k) + 1;
+  return {order[static_cast<std::size_t>(k)], order[next == order.size() ? 0 : next]};
 }
 
-bool stillAnEdge(const ArrayTour& t, NodeEdge e) {
+bool stillAnEdge(const TwoLevelList& t, NodeEdge e) {
   return successor(t, e.from) == e.to || predecessor(t, e.from) == e.to;
 }
 
@@ -51,7 +51,7 @@ using Partners = std::map<EdgeKey, std::vector<NodeEdge>>;
 
 // Exchanges two crossing edges when that shortens the tour; returns the two new edges.
 bool exchangeIfShorter(LocalSearch& s, NodeEdge e, NodeEdge f, NodeEdge& madeE, NodeEdge& madeF) {
-  ArrayTour& t = *s.tour;
+  TwoLevelList& t = *s.tour;
   if (successor(t, e.from) != e.to) e = NodeEdge{e.to, e.from};
   if (successor(t, f.from) != f.to) f = NodeEdge{f.to, f.from};
   double delta = distance(*s.points, e.from, f.from) + distance(*s.points, e.to, f.to) -
@@ -81,7 +81,7 @@ bool strictlyInside(Point a, Point b, Point v) {
 // Moving a run of such dots into the other edge costs nothing there and saves where the run was, unless
 // the tour goes straight on at both of its ends.
 bool moveRunIntoEdge(LocalSearch& s, NodeEdge host, NodeEdge other) {
-  const ArrayTour& t = *s.tour;
+  const TwoLevelList& t = *s.tour;
   Point a = pointOf(s, host.from), b = pointOf(s, host.to);
   for (std::int32_t v : {other.from, other.to}) {
     if (!strictlyInside(a, b, pointOf(s, v))) continue;
@@ -111,7 +111,7 @@ bool moveRunIntoEdge(LocalSearch& s, NodeEdge host, NodeEdge other) {
 
 // Works through the conflicts found in one search; true if anything changed.
 bool resolve(LocalSearch& s, std::vector<std::pair<NodeEdge, NodeEdge>> work, Partners& partners) {
-  ArrayTour& t = *s.tour;
+  TwoLevelList& t = *s.tour;
   bool changed = false;
   while (!work.empty()) {
     auto [e, f] = work.back();
@@ -147,13 +147,14 @@ bool resolve(LocalSearch& s, std::vector<std::pair<NodeEdge, NodeEdge>> work, Pa
 } // namespace
 
 std::size_t removeCrossings(LocalSearch& search) {
-  ArrayTour& t = *search.tour;
+  TwoLevelList& t = *search.tour;
   double savedEpsilon = search.epsilon;
   // A crossing of nearly parallel edges gains little, so the threshold drops to just above the noise
   // of summing four distances.
   search.epsilon = savedEpsilon * 1e-2;
   for (std::size_t round = 0; round < ROUNDS; ++round) {
-    std::vector<EdgePair> pairs = findConflicts(*search.points, t.order, MOST_PAIRS);
+    std::vector<std::int32_t> order = listOrder(t);
+    std::vector<EdgePair> pairs = findConflicts(*search.points, order, MOST_PAIRS);
     if (pairs.empty()) {
       search.epsilon = savedEpsilon;
       return 0;
@@ -161,7 +162,7 @@ std::size_t removeCrossings(LocalSearch& search) {
     std::vector<std::pair<NodeEdge, NodeEdge>> work;
     Partners partners;
     for (const EdgePair& p : pairs) {
-      NodeEdge e = edgeAt(t, p.first), f = edgeAt(t, p.second);
+      NodeEdge e = edgeAt(order, p.first), f = edgeAt(order, p.second);
       work.emplace_back(e, f);
       partners[keyOf(e)].push_back(f);
       partners[keyOf(f)].push_back(e);
@@ -169,7 +170,7 @@ std::size_t removeCrossings(LocalSearch& search) {
     if (!resolve(search, std::move(work), partners)) break;
   }
   search.epsilon = savedEpsilon;
-  return findConflicts(*search.points, t.order, MOST_PAIRS).size();
+  return findConflicts(*search.points, listOrder(t), MOST_PAIRS).size();
 }
 
 } // namespace brenvik

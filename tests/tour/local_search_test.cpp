@@ -1,10 +1,9 @@
 #include "math/random.hpp"
-#include "tour/array_tour.hpp"
 #include "tour/greedy.hpp"
+#include "tour/iterated_search.hpp"
 #include "tour/local_search.hpp"
 #include "tour/neighbours.hpp"
 #include "tour/parallel_search.hpp"
-#include "tour/perturbation.hpp"
 #include "tour_expectations.hpp"
 
 #include <gtest/gtest.h>
@@ -25,57 +24,8 @@ std::vector<Point> randomPoints(std::size_t n, std::uint64_t seed) {
   return points;
 }
 
-std::vector<std::int32_t> shuffled(std::size_t n, std::uint64_t seed) {
-  std::vector<std::int32_t> order(n);
-  std::iota(order.begin(), order.end(), 0);
-  Random random = seedRandom(seed);
-  for (std::size_t k = n; k > 1; --k)
-    std::swap(order[k - 1], order[randomBelow(random, static_cast<std::uint32_t>(k))]);
-  return order;
-}
-
-using Edges = std::set<std::pair<std::int32_t, std::int32_t>>;
-
-Edges edgesOf(const std::vector<std::int32_t>& order) {
-  Edges edges;
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    std::int32_t a = order[k], b = order[(k + 1) % order.size()];
-    edges.insert({std::min(a, b), std::max(a, b)});
-  }
-  return edges;
-}
-
-bool adjacent(const ArrayTour& tour, std::int32_t a, std::int32_t b) {
+bool adjacent(const TwoLevelList& tour, std::int32_t a, std::int32_t b) {
   return successor(tour, a) == b || predecessor(tour, a) == b;
-}
-
-// Random exchanges against a plain list of edges, then every reversal undone in reverse order.
-TEST(ArrayTour, ExchangesMatchAPlainCycleAndUndo) {
-  for (std::size_t n : {5u, 6u, 17u, 64u}) {
-    std::vector<std::int32_t> start = shuffled(n, n);
-    ArrayTour tour = makeArrayTour(start);
-    Random random = seedRandom(n + 100);
-    std::vector<Reversal> log;
-    for (int step = 0; step < 300; ++step) {
-      auto a = static_cast<std::int32_t>(randomBelow(random, static_cast<std::uint32_t>(n)));
-      auto c = static_cast<std::int32_t>(randomBelow(random, static_cast<std::uint32_t>(n)));
-      bool forward = randomBelow(random, 2) == 0;
-      std::int32_t b = forward ? successor(tour, a) : predecessor(tour, a);
-      std::int32_t d = forward ? successor(tour, c) : predecessor(tour, c);
-      if (a == c || b == c || a == d) continue;
-      Edges expected = edgesOf(tour.order);
-      expected.erase({std::min(a, b), std::max(a, b)});
-      expected.erase({std::min(c, d), std::max(c, d)});
-      expected.insert({std::min(a, c), std::max(a, c)});
-      expected.insert({std::min(b, d), std::max(b, d)});
-      log.push_back(exchangeEdges(tour, a, b, c, d));
-      ASSERT_EQ(edgesOf(tour.order), expected) << "n " << n << " step " << step;
-      for (std::size_t k = 0; k < n; ++k)
-        ASSERT_EQ(tour.position[static_cast<std::size_t>(tour.order[k])], static_cast<std::int32_t>(k));
-    }
-    for (auto r = log.rbegin(); r != log.rend(); ++r) reversePositions(tour, *r);
-    EXPECT_EQ(tour.order, start) << "n " << n;
-  }
 }
 
 struct Searched {
@@ -84,17 +34,17 @@ struct Searched {
   double reported;
 };
 
-Searched searchFrom(const std::vector<Point>& points, ArrayTour& tour, std::int32_t fixedA = -1,
+Searched searchFrom(const std::vector<Point>& points, TwoLevelList& tour, std::int32_t fixedA = -1,
                     std::int32_t fixedB = -1) {
   NeighbourLists lists = buildNeighbours(points, NeighbourCounts{8, 2});
   LocalSearch search;
   startLocalSearch(search, points, lists, tour);
   search.fixedA = fixedA;
   search.fixedB = fixedB;
-  for (std::int32_t v : tour.order) queuePoint(search, v);
-  Searched result{tourLength(points, Metric::euclidean, tour.order), 0, 0};
+  for (std::int32_t v = 0; v < tourSize(tour); ++v) queuePoint(search, v);
+  Searched result{tourLength(points, Metric::euclidean, listOrder(tour)), 0, 0};
   result.reported = improveTour(search);
-  result.after = tourLength(points, Metric::euclidean, tour.order);
+  result.after = tourLength(points, Metric::euclidean, listOrder(tour));
   return result;
 }
 
@@ -110,18 +60,18 @@ TEST(LocalSearch, UndoesOneCrossingOnACircle) {
   for (auto [i, j] : {std::pair{3, 4}, std::pair{10, 20}, std::pair{0, 39}}) {
     std::vector<std::int32_t> order = circle;
     std::reverse(order.begin() + i, order.begin() + j + 1);
-    ArrayTour tour = makeArrayTour(order);
+    TwoLevelList tour = makeTwoLevelList(order);
     searchFrom(points, tour);
-    EXPECT_NEAR(tourLength(points, Metric::euclidean, tour.order), shortest, 1e-9) << i << "-" << j;
+    EXPECT_NEAR(tourLength(points, Metric::euclidean, listOrder(tour)), shortest, 1e-9) << i << "-" << j;
   }
 }
 
 TEST(LocalSearch, NeverLengthensAndReportsTheChange) {
   for (std::uint64_t seed : {1u, 2u, 3u}) {
     std::vector<Point> points = randomPoints(300, seed);
-    ArrayTour tour = makeArrayTour(shuffled(points.size(), seed));
+    TwoLevelList tour = makeTwoLevelList(shuffled(points.size(), seed));
     Searched s = searchFrom(points, tour);
-    ASSERT_TRUE(isPermutation(tour.order, points.size()));
+    ASSERT_TRUE(isPermutation(listOrder(tour), points.size()));
     EXPECT_LT(s.after, s.before * 0.25) << "seed " << seed;
     EXPECT_NEAR(s.after - s.before, s.reported, 1e-6 * s.before) << "seed " << seed;
     // A second pass, with every point looked at again, may find more but never lengthens.
@@ -133,8 +83,9 @@ TEST(LocalSearch, NeverLengthensAndReportsTheChange) {
 
 TEST(LocalSearch, KeepsTheHeldEdgeThroughSearchAndKicks) {
   std::vector<Point> points = randomPoints(400, 9);
-  ArrayTour tour = makeArrayTour(shuffled(points.size(), 9));
-  std::int32_t a = tour.order[0], b = tour.order[1];
+  std::vector<std::int32_t> start = shuffled(points.size(), 9);
+  TwoLevelList tour = makeTwoLevelList(start);
+  std::int32_t a = start[0], b = start[1];
   searchFrom(points, tour, a, b);
   ASSERT_TRUE(adjacent(tour, a, b));
 
@@ -144,10 +95,10 @@ TEST(LocalSearch, KeepsTheHeldEdgeThroughSearchAndKicks) {
   search.fixedA = a;
   search.fixedB = b;
   Random random = seedRandom(4);
-  double before = tourLength(points, Metric::euclidean, tour.order);
+  double before = tourLength(points, Metric::euclidean, listOrder(tour));
   double change = iterateLocalSearch(search, random, [](std::int64_t kicks, double) { return kicks < 500; });
-  double after = tourLength(points, Metric::euclidean, tour.order);
-  ASSERT_TRUE(isPermutation(tour.order, points.size()));
+  double after = tourLength(points, Metric::euclidean, listOrder(tour));
+  ASSERT_TRUE(isPermutation(listOrder(tour), points.size()));
   EXPECT_TRUE(adjacent(tour, a, b));
   EXPECT_LT(change, 0);
   EXPECT_NEAR(after - before, change, 1e-6 * before);
@@ -156,11 +107,12 @@ TEST(LocalSearch, KeepsTheHeldEdgeThroughSearchAndKicks) {
 TEST(ParallelSearch, PathsJoinIntoAShorterTourTheSameEveryRun) {
   std::vector<Point> points = randomPoints(1000, 5);
   NeighbourLists lists = buildNeighbours(points, NeighbourCounts{8, 2});
-  ArrayTour start = makeArrayTour(greedyTour(points, lists));
-  searchFrom(points, start);
-  double before = tourLength(points, Metric::euclidean, start.order);
+  TwoLevelList searched = makeTwoLevelList(greedyTour(points, lists));
+  searchFrom(points, searched);
+  std::vector<std::int32_t> start = listOrder(searched);
+  double before = tourLength(points, Metric::euclidean, start);
   auto run = [&](std::uint64_t seed) {
-    ArrayTour tour = start;
+    std::vector<std::int32_t> tour = start;
     SplitSearchPlan plan;
     plan.threads = 2;
     plan.seed = seed;
@@ -172,10 +124,10 @@ TEST(ParallelSearch, PathsJoinIntoAShorterTourTheSameEveryRun) {
       return true;
     });
     EXPECT_GT(rounds, 1) << "the cuts never moved";
-    EXPECT_TRUE(isPermutation(tour.order, points.size()));
+    EXPECT_TRUE(isPermutation(tour, points.size()));
     EXPECT_LT(change, 0);
-    EXPECT_NEAR(tourLength(points, Metric::euclidean, tour.order) - before, change, 1e-6 * before);
-    return tour.order;
+    EXPECT_NEAR(tourLength(points, Metric::euclidean, tour) - before, change, 1e-6 * before);
+    return tour;
   };
   std::vector<std::int32_t> first = run(3);
   EXPECT_EQ(run(3), first);

@@ -1,12 +1,16 @@
 #pragma once
-// What every tour the solver hands back must be: a permutation of the points, without crossings.
+// What every tour the solver hands back must be: a permutation of the points, without crossings; and
+// the shuffled orders the tests start from.
 
+#include "math/random.hpp"
 #include "tour/crossings.hpp"
 #include "tour/geometry.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <numeric>
+#include <utility>
 #include <vector>
 
 namespace brenvik {
@@ -31,6 +35,16 @@ inline ::testing::AssertionResult isUncrossedTour(const std::vector<Point>& poin
     return ::testing::AssertionFailure() << conflicts.size() << "+ crossings, first between edges "
                                          << conflicts[0].first << " and " << conflicts[0].second;
   return ::testing::AssertionSuccess();
+}
+
+// The points 0 .. n - 1 in an order that depends only on the seed.
+inline std::vector<std::int32_t> shuffled(std::size_t n, std::uint64_t seed) {
+  std::vector<std::int32_t> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  Random random = seedRandom(seed);
+  for (std::size_t k = n; k > 1; --k)
+    std::swap(order[k - 1], order[randomBelow(random, static_cast<std::uint32_t>(k))]);
+  return order;
 }
 
 } // namespace brenvik

@@ -9,11 +9,11 @@ namespace {
 
 std::vector<std::int32_t> uncross(const std::vector<Point>& points, std::vector<std::int32_t> order) {
   NeighbourLists lists = buildNeighbours(points, {8, 2});
-  ArrayTour tour = makeArrayTour(std::move(order));
+  TwoLevelList tour = makeTwoLevelList(order);
   LocalSearch search;
   startLocalSearch(search, points, lists, tour);
   removeCrossings(search);
-  return tour.order;
+  return listOrder(tour);
 }
 
 TEST(Uncrossing, TakesOutALongEdgeAcrossManyOthers) {

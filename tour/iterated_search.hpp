@@ -1,7 +1,7 @@
 #pragma once
-// Iterated local search: a small segment swap kicks the tour in one place, local search repairs the
-// surroundings, and the result is kept only when the tour got shorter; otherwise every reversal since
-// the kick is undone.
+// Iterated local search: a double bridge whose four cuts lie close together along the tour kicks it in
+// one place, local search repairs the surroundings from the touched ends, and the result is kept when
+// the tour got no longer; otherwise every exchange since the kick is undone.
 
 #include "math/random.hpp"
 #include "tour/local_search.hpp"

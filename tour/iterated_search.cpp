@@ -1,0 +1,82 @@
+#include "tour/iterated_search.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace brenvik {
+
+namespace {
+
+// The kick's four cuts lie within this many points of its first one, so that it stays local and the
+// search that follows repairs it from the touched ends alone.
+constexpr std::int32_t KICK_SPAN = 150;
+
+std::int32_t walk(const TwoLevelList& t, std::int32_t v, std::int32_t steps) {
+  for (std::int32_t k = 0; k < steps; ++k) v = successor(t, v);
+  return v;
+}
+
+std::int32_t randomIndex(Random& random, std::int32_t n) {
+  return static_cast<std::int32_t>(randomBelow(random, static_cast<std::uint32_t>(n)));
+}
+
+// A double bridge: cuts the tour after the four points (the first one first, the others in any order)
+// into A B C D and joins them as A D C B; returns the change, or 0 when the cuts are not four
+// distinct breakable edges.
+double doubleBridge(LocalSearch& s, std::array<std::int32_t, 4> cut) {
+  TwoLevelList& t = *s.tour;
+  for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t j = i + 1; j < 4; ++j)
+      if (cut[i] == cut[j]) return 0;
+  std::int32_t first = cut[0];
+  std::sort(cut.begin() + 1, cut.end(),
+            [&](std::int32_t a, std::int32_t b) { return between(t, first, a, b); });
+  auto [a1, a2, a3, a4] = cut;
+  std::int32_t n1 = successor(t, a1), n2 = successor(t, a2), n3 = successor(t, a3), n4 = successor(t, a4);
+  if (!removable(s, a1, n1) || !removable(s, a2, n2) || !removable(s, a3, n3) || !removable(s, a4, n4))
+    return 0;
+  const std::vector<Point>& p = *s.points;
+  double change = distance(p, a1, n3) + distance(p, a4, n2) + distance(p, a3, n1) + distance(p, a2, n4) -
+                  distance(p, a1, n1) - distance(p, a2, n2) - distance(p, a3, n3) - distance(p, a4, n4);
+  exchange(s, a1, n1, a4, n4); // A (B C D) reversed
+  exchange(s, a1, a4, n3, a3); // D forward again
+  exchange(s, a4, a3, n2, a2); // C
+  exchange(s, a3, a2, n1, n4); // B
+  for (std::int32_t v : {a1, a2, a3, a4, n1, n2, n3, n4}) queuePoint(s, v);
+  return change;
+}
+
+double kick(LocalSearch& s, Random& random) {
+  std::int32_t n = tourSize(*s.tour);
+  std::int32_t span = std::min(KICK_SPAN, 3 * (n / 4));
+  std::int32_t first = randomIndex(random, n);
+  std::array<std::int32_t, 4> cut{first, first, first, first};
+  for (std::size_t i = 1; i < 4; ++i) cut[i] = walk(*s.tour, first, 1 + randomIndex(random, span));
+  return doubleBridge(s, cut);
+}
+
+} // namespace
+
+double iterateLocalSearch(LocalSearch& search, Random& random, const KeepGoing& keepGoing) {
+  double total = 0;
+  if (tourSize(*search.tour) < 8) return 0;
+  std::vector<Exchange> log;
+  std::vector<Exchange>* previousLog = search.log;
+  search.log = &log;
+  for (std::int64_t kicks = 0; keepGoing(kicks, total); ++kicks) {
+    log.clear();
+    double change = kick(search, random);
+    change += improveTour(search);
+    // A tour as long as before is kept too: it lets the search drift across plateaus.
+    if (change <= search.epsilon) {
+      total += change;
+    } else {
+      undoExchanges(*search.tour, log);
+    }
+  }
+  search.log = previousLog;
+  return total;
+}
+
+} // namespace brenvik
