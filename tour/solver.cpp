@@ -160,7 +160,8 @@ Solution solveDistinct(const std::vector<Point>& points, const SolveOptions& opt
   std::iota(order.begin(), order.end(), 0);
   w.order = &order;
   double length = tourLength(local.points, Metric::euclidean, order);
-  bool split = options.threads > 1 && order.size() >= std::size_t{FEWEST_PER_THREAD} * options.threads;
+  bool split = options.threads > 1 && order.size() >= static_cast<std::size_t>(FEWEST_PER_THREAD) *
+                                                          static_cast<std::size_t>(options.threads);
   auto lookInParts = [&](const SearchState& state) { return look(w, length + state.change); };
 
   if (w.command == SolveCommand::proceed) {
