@@ -12,7 +12,7 @@ namespace {
 // at the top levels worth more than at depth), and the first level also tries three-edge steps.
 constexpr std::size_t CHAIN_DEPTH = 50;
 constexpr std::array<std::size_t, 5> CHAIN_BREADTH{3, 3, 2, 1, 1};
-constexpr std::size_t MOST_BREADTH = 3;
+constexpr std::size_t MOST_BREADTH = *std::max_element(CHAIN_BREADTH.begin(), CHAIN_BREADTH.end());
 constexpr std::size_t THREE_WAY_LEVELS = 1;
 
 struct Step {

@@ -195,10 +195,11 @@ Solution solveDistinct(const std::vector<Point>& points, const SolveOptions& opt
       length += kickAlone(search, options, w, length);
     }
   }
-  w.list = nullptr;
-  if (w.command == SolveCommand::abandon) return solution;
+  if (w.command == SolveCommand::abandon) {
+    w.list = nullptr;
+    return solution;
+  }
   w.report.secondsLeft = 0;
-  w.list = &list;
   beginStage(w, SolveStage::uncrossing, length);
   solution.conflicts = removeCrossings(search);
   w.list = nullptr;

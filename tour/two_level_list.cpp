@@ -71,12 +71,11 @@ void cutSegments(TwoLevelList& t, const std::vector<std::int32_t>& order) {
   }
 }
 
-// Moves segment s's points to the middle of its stretch.
-void centre(TwoLevelList& t, std::int32_t s) {
+// Moves segment s's points so that they begin at slot `low` of its stretch.
+void moveSegmentTo(TwoLevelList& t, std::int32_t s, std::int32_t low) {
   ListSegment& g = segment(t, s);
-  std::int32_t size = sizeOf(g);
-  std::int32_t low = g.floor + (g.ceiling - g.floor - size) / 2;
   if (low == g.low) return;
+  std::int32_t size = sizeOf(g);
   auto from = t.slots.begin() + g.low, to = t.slots.begin() + low;
   if (low < g.low) {
     std::copy(from, from + size, to);
@@ -91,25 +90,15 @@ void centre(TwoLevelList& t, std::int32_t s) {
 // Makes room for `count` more points at the end of segment s's stretch (`atHigh`) or its start; false
 // when the stretch is too small.
 bool makeRoom(TwoLevelList& t, std::int32_t s, std::int32_t count, bool atHigh) {
-  ListSegment& g = segment(t, s);
-  if (atHigh ? g.ceiling - g.high >= count : g.low - g.floor >= count) return true;
-  if (sizeOf(g) + count > g.ceiling - g.floor) return false;
-  centre(t, s);
-  const ListSegment& h = segment(t, s);
-  if (atHigh ? h.ceiling - h.high >= count : h.low - h.floor >= count) return true;
+  const ListSegment& g = segment(t, s);
+  auto fits = [&] { return atHigh ? g.ceiling - g.high >= count : g.low - g.floor >= count; };
+  if (fits()) return true;
+  std::int32_t size = sizeOf(g);
+  if (size + count > g.ceiling - g.floor) return false;
+  moveSegmentTo(t, s, g.floor + (g.ceiling - g.floor - size) / 2);
+  if (fits()) return true;
   // Centred, the room splits evenly; all of it is needed on one side.
-  std::int32_t size = sizeOf(h);
-  std::int32_t low = atHigh ? h.floor : h.ceiling - size;
-  auto from = t.slots.begin() + h.low;
-  if (atHigh) {
-    std::copy(from, from + size, t.slots.begin() + low);
-  } else {
-    std::copy_backward(from, from + size, t.slots.begin() + low + size);
-  }
-  ListSegment& k = segment(t, s);
-  k.low = low;
-  k.high = low + size;
-  for (std::int32_t i = low; i < k.high; ++i) t.places[static_cast<std::size_t>(slot(t, i))].position = i;
+  moveSegmentTo(t, s, atHigh ? g.floor : g.ceiling - size);
   return true;
 }
 
