@@ -1,6 +1,5 @@
 #include "drawing/tour_formats.hpp"
 
-#include "drawing/tour_failure.hpp"
 #include "drawing/tour_reader.hpp"
 #include "format/whole_text.hpp"
 #include "platform/piece_reader.hpp"
@@ -64,23 +63,17 @@ std::string lineText(std::int64_t line) {
   return "line " + std::to_string(line);
 }
 
-// The checks every format shares, in brenvik's order: the count, then that each entry names a dot,
-// then that none names a dot twice.
-void finish(TourReading& r, const std::vector<Entry>& entries, std::int32_t dotCount,
-            std::string_view dotWord, std::int64_t numberBase) {
-  TourOrder counted;
-  counted.n = static_cast<std::int64_t>(entries.size());
-  if (counted.n != dotCount) {
-    r.problem = tourProblem(TourRead::lengthMismatch, counted, dotCount);
-    return;
-  }
-  for (const Entry& e : entries) {
-    if (e.dot < 0 || e.dot >= dotCount) {
-      counted.firstBadEntry = e.line;
-      r.problem = tourProblem(TourRead::outOfRange, counted, dotCount);
-      return;
-    }
-  }
+std::string countProblem(std::int64_t entries, std::int32_t dotCount) {
+  return std::to_string(entries) + " entries for " + std::to_string(dotCount) + " dots";
+}
+
+std::string noDotProblem(std::int64_t line) {
+  return lineText(line) + " names no dot";
+}
+
+// The order of entries that each name a dot: none may name one twice.
+void takeOrder(TourReading& r, const std::vector<Entry>& entries, std::int32_t dotCount,
+               std::string_view dotWord, std::int64_t numberBase) {
   std::vector<std::int64_t> firstLine(static_cast<std::size_t>(dotCount), 0);
   r.order.reserve(entries.size());
   for (const Entry& e : entries) {
@@ -96,21 +89,38 @@ void finish(TourReading& r, const std::vector<Entry>& entries, std::int32_t dotC
   }
 }
 
+// The checks every format shares, in brenvik's order: the count, then that each entry names a dot,
+// then that none names a dot twice.
+void finish(TourReading& r, const std::vector<Entry>& entries, std::int32_t dotCount,
+            std::string_view dotWord, std::int64_t numberBase) {
+  if (static_cast<std::int64_t>(entries.size()) != dotCount) {
+    r.problem = countProblem(static_cast<std::int64_t>(entries.size()), dotCount);
+    return;
+  }
+  for (const Entry& e : entries) {
+    if (e.dot < 0 || e.dot >= dotCount) {
+      r.problem = noDotProblem(e.line);
+      return;
+    }
+  }
+  takeOrder(r, entries, dotCount, dotWord, numberBase);
+}
+
 TourReading readBrenvik(std::string_view text, std::int32_t dotCount) {
   TourReading r;
   PieceReader reader;
   openPieceMemory(reader, text);
   TourOrder tour;
   TourRead read = readTourEntries(reader, dotCount, tour);
-  if (read != TourRead::ok) {
-    r.problem = tourProblem(read, tour, dotCount);
-    return r;
-  }
+  // The reader has counted the entries and checked that each names a dot.
+  if (read == TourRead::lengthMismatch) r.problem = countProblem(tour.n, dotCount);
+  if (read == TourRead::outOfRange) r.problem = noDotProblem(tour.firstBadEntry);
+  if (read != TourRead::ok) return r;
   std::vector<Entry> entries;
   entries.reserve(tour.index.size());
   for (std::size_t k = 0; k < tour.index.size(); ++k)
     entries.push_back(Entry{tour.index[k], static_cast<std::int64_t>(k) + 1});
-  finish(r, entries, dotCount, "dot", 0);
+  takeOrder(r, entries, dotCount, "dot", 0);
   return r;
 }
 
