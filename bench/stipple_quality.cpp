@@ -1,7 +1,7 @@
 // brenvik-stipple-quality: how well a dot file renders an image (see stipple/quality.hpp), or how a
 // rendered drawing follows its photograph, on one line for the benchmark scripts.
 
-#include "dots/dot_scanner.hpp"
+#include "dots/position_table.hpp"
 #include "dots/scan_failure.hpp"
 #include "format/whole_text.hpp"
 #include "platform/program_frame.hpp"
@@ -56,15 +56,12 @@ Failure readDotFile(const std::string& path, std::vector<Position>& dots, double
   if (Failure failure = readWholeFile(path, text)) return failure;
   const std::size_t root = text.find("<svg");
   const std::size_t at = text.find(" width=\"", root);
-  const std::size_t end = text.find('"', at + 8);
+  const std::size_t end = at == std::string::npos ? at : text.find('"', at + 8);
   if (root == std::string::npos || end == std::string::npos ||
       !parseWholeText(std::string_view(text).substr(at + 8, end - at - 8), width) || !(width > 0))
     return fileFailure(path, "no width on the svg element");
   PositionTable table;
-  if (!createPositionTable(table)) return fileFailure(path, "not enough memory for the dots");
-  PieceReader reader;
-  openPieceMemory(reader, text);
-  if (Failure failure = dotScanFailure(scanDots(reader, table), path, reader.error)) return failure;
+  if (Failure failure = scanDotText(text, path, table)) return failure;
   dots.assign(table.storage.get(), table.storage.get() + table.count);
   return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "dots/scan_failure.hpp"
 
+#include "platform/piece_reader.hpp"
+
 #include <string>
 
 namespace brenvik {
@@ -18,6 +20,13 @@ Failure dotScanFailure(DotScan scan, std::string_view fileName, int error) {
     return fileFailure(fileName, "more than " + std::to_string(MOST_DOTS) + " dots");
   }
   return std::nullopt;
+}
+
+Failure scanDotText(std::string_view text, std::string_view fileName, PositionTable& table) {
+  if (!createPositionTable(table)) return fileFailure(fileName, "not enough memory for the dots");
+  PieceReader reader;
+  openPieceMemory(reader, text);
+  return dotScanFailure(scanDots(reader, table), fileName, reader.error);
 }
 
 } // namespace brenvik

@@ -69,10 +69,7 @@ Failure loadInstance(const std::string& fileName, Instance& instance) {
   if (looksLikeTsplib(text)) return parseTsplib(text, fileName, instance);
 
   PositionTable table;
-  if (!createPositionTable(table)) return fileFailure(fileName, "not enough memory for the dots");
-  PieceReader dots;
-  openPieceMemory(dots, text);
-  if (Failure failure = dotScanFailure(scanDots(dots, table), fileName, dots.error)) return failure;
+  if (Failure failure = scanDotText(text, fileName, table)) return failure;
   if (Failure failure = checkDotCoordinates(fileName, text, table)) return failure;
   instance.metric = Metric::euclidean;
   instance.points.resize(static_cast<std::size_t>(table.count));

@@ -2,10 +2,9 @@
 // to tour to drawing, on memory held here between calls. Nothing here touches a file or the console; the
 // worker hands bytes in through the input buffer and takes each result's bytes out by pointer and size.
 
-#include "dots/dot_scanner.hpp"
 #include "dots/position_table.hpp"
+#include "dots/scan_failure.hpp"
 #include "driver/memory_conversion.hpp"
-#include "platform/piece_reader.hpp"
 #include "plot/command_line.hpp"
 #include "plot/plot_drawing.hpp"
 #include "stipple/grey_image.hpp"
@@ -71,10 +70,7 @@ void clearFrom(Result first) {
 // brenvik would refuse.
 int readPoints(std::string_view dotText) {
   PositionTable table;
-  if (!createPositionTable(table)) return -1;
-  PieceReader reader;
-  openPieceMemory(reader, dotText);
-  if (scanDots(reader, table) != DotScan::ok) return -1;
+  if (scanDotText(dotText, "dots.svg", table)) return -1;
   const auto count = static_cast<std::size_t>(table.count);
   session.dots.assign(table.storage.get(), table.storage.get() + count);
   session.points.resize(count);
@@ -201,7 +197,9 @@ EMSCRIPTEN_KEEPALIVE int draw(int variableWidth) {
   Conversion conversion = convertInMemory(input);
   clearFrom(drawingFile);
   session.results[drawingFile] = std::move(conversion.document);
-  session.results[consoleText] = std::move(conversion.console);
+  // Only a failure's console text is read (its last line says why); a drawing's is a line or two per
+  // dot, megabytes that the page would keep for nothing.
+  if (conversion.status != exitSuccess) session.results[consoleText] = std::move(conversion.console);
   return conversion.status;
 }
 
