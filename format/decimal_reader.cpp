@@ -1,10 +1,10 @@
 #include "format/decimal_reader.hpp"
 
-#include <charconv>
-#include <cmath>
+#include "format/whole_text.hpp"
+
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
+#include <string_view>
 
 namespace brenvik {
 
@@ -36,16 +36,11 @@ double readDecimal(std::string_view text) {
   const auto fractionDigits = point ? p - point - 1 : 0;
   if (digitCount <= 19 && digits < EXACT_LIMIT && fractionDigits <= 22)
     return exactQuotient(digits, fractionDigits);
-#if defined(__cpp_lib_to_chars)
+  // Only digits and one full stop are left, so the whole-text reader takes them; a value out of range
+  // leaves 0.
   double value = 0;
-  std::from_chars(text.data(), p, value);
+  parseWholeText(std::string_view(text.data(), static_cast<std::size_t>(length)), value);
   return value;
-#else
-  // A library without floating-point from_chars (WebAssembly's): its C library's strtod rounds
-  // correctly, and the text is only digits and one full stop. An overflow leaves 0, as from_chars does.
-  const double value = std::strtod(std::string(text.data(), p).c_str(), nullptr);
-  return std::isinf(value) ? 0 : value;
-#endif
 }
 
 } // namespace brenvik

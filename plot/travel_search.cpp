@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
-#include <iterator>
 #include <span>
 #include <utility>
 
@@ -163,7 +162,8 @@ struct Search {
   const NearestEnds& near;
   std::deque<End> queue; // ends to try moves from
   std::vector<std::uint8_t> queued;
-  double gained = 0; // by the moves made since it was last cleared
+  double gained = 0;          // by the moves made since it was last cleared
+  std::vector<Reversal> undo; // a kick's reversals, kept for its whole run so that it is made once
 };
 
 void enqueue(Search& s, End e) {
@@ -309,8 +309,8 @@ void kick(Search& s, Random& random) {
   // a b..d e..f g becomes a e..f b..d g
   const double added =
       gap(c, a, e) + gap(c, f, b) + gap(c, d, g) - gap(c, a, b) - gap(c, d, e) - gap(c, f, g);
-  std::vector<Reversal> log;
-  c.log = &log;
+  s.undo.clear();
+  c.log = &s.undo;
   exchange(c, a, b, d, e);
   exchange(c, a, d, f, g);
   exchange(c, a, f, e, b);
@@ -319,13 +319,13 @@ void kick(Search& s, Random& random) {
   searchQueued(s);
   c.log = nullptr;
   if (s.gained - added > LEAST_GAIN) return;
-  for (auto r = log.rbegin(); r != log.rend(); ++r) reversePositions(c, r->first, r->length);
+  for (auto r = s.undo.rbegin(); r != s.undo.rend(); ++r) reversePositions(c, r->first, r->length);
 }
 
 // The moves from every end, then `kicks` double bridges.
 void runMoves(EndCycle& c, std::size_t kicks) {
   const NearestEnds near = nearestEnds(c);
-  Search s{c, near, {}, std::vector<std::uint8_t>(c.order.size(), 0)};
+  Search s{c, near, {}, std::vector<std::uint8_t>(c.order.size(), 0), 0, {}};
   for (End e : c.order) enqueue(s, e);
   searchQueued(s);
   Random random = seedRandom(1);

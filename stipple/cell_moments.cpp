@@ -112,7 +112,7 @@ void addTile(CellMoments& moments, const TileMap& tiles, std::size_t tile, std::
   moments.area[dot] += tiles.moments.area[tile];
 }
 
-void addPixel(CellMoments& moments, std::uint32_t dot, std::uint32_t weight, std::int32_t i, std::int32_t j) {
+void addPixel(CellMoments& moments, std::size_t dot, std::uint32_t weight, std::int32_t i, std::int32_t j) {
   moments.mass[dot] += weight;
   moments.sumX[dot] += std::uint64_t{weight} * static_cast<std::uint64_t>(i);
   moments.sumY[dot] += std::uint64_t{weight} * static_cast<std::uint64_t>(j);
@@ -207,10 +207,7 @@ TileMap mapTiles(const DensityRaster& raster) {
       const std::size_t tile =
           static_cast<std::size_t>(j / TILE_SIZE) * static_cast<std::size_t>(tiles.columns) +
           static_cast<std::size_t>(i / TILE_SIZE);
-      tiles.moments.mass[tile] += w;
-      tiles.moments.sumX[tile] += std::uint64_t{w} * static_cast<std::uint64_t>(i);
-      tiles.moments.sumY[tile] += std::uint64_t{w} * static_cast<std::uint64_t>(j);
-      ++tiles.moments.area[tile];
+      addPixel(tiles.moments, tile, w, i, j);
     }
   }
   return tiles;
