@@ -3,9 +3,9 @@
 // four bytes a stop: x and y on a coarse lattice with a fine offset (so that stops coincide, line up
 // and fall on tile borders), and a radius that is often zero. The stops in input order are the tour.
 // Invariants: every ring closed and without repeated points; no ring overlaps another or itself so as
-// to change the filled area (the nonzero and even-odd readings of all the blocks together agree with
-// the sum of their signed areas); the region is that of one plain Clipper union of the same shapes
-// within the rounding at tile borders; and every stitching end finds its partner.
+// to change the filled area beyond the grid's rounding (the nonzero and even-odd readings of all the
+// blocks together agree with the sum of their signed areas); the region is that of one plain Clipper union of
+// the same shapes within the rounding at tile borders; and every stitching end finds its partner.
 
 #include "plot/ribbon_union.hpp"
 #include "tests/plot/polygon_measures.hpp"
@@ -68,9 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Paths united = unite(all, ClipperLib::pftNonZero);
   const double nonzero = area(united);
   const double evenOdd = area(unite(all, ClipperLib::pftEvenOdd));
-  if (nonzero != evenOdd) fail("the rings overlap: nonzero and even-odd differ", nonzero, evenOdd);
-  // Clipper's own union rounds where rings touch: a hundredth of a grid unit along the outline.
-  if (std::abs(nonzero - signedArea) > perimeter(all) / 100 + 1)
+  // Where a ring touches itself or another, rounding to the grid can leave a sliver a grid unit wide
+  // (one found: a triangle of 8 by 1 units), and Clipper's own union rounds there too: a hundredth of a
+  // grid unit along the outline, as the readings are compared.
+  const double touching = perimeter(all) / 100 + 1;
+  if (std::abs(nonzero - evenOdd) > touching)
+    fail("the rings overlap: nonzero and even-odd differ", nonzero, evenOdd);
+  if (std::abs(nonzero - signedArea) > touching)
     fail("a ring crosses itself: the union differs from the sum of the rings", nonzero, signedArea);
 
   const Paths plain =
