@@ -33,7 +33,7 @@ struct Companion {
 const Companion COMPANIONS[] = {
     {"brenvik-stipple", BRENVIK_STIPPLE_EXE, "[options] IMAGE COUNT DOTS.svg",
      [](const std::string& input, const std::string& output) { return input + " 10 " + output; }, true},
-    {"brenvik-tour", BRENVIK_TOUR_EXE, "[options] DOTS [TOUR]",
+    {"brenvik-tour", BRENVIK_TOUR_EXE, "[options] DOTS [TOUR | DOTS...]",
      [](const std::string& input, const std::string& output) { return input + " " + output; }, true},
     {"brenvik-plot", BRENVIK_PLOT_EXE, "[options] DOTS TOUR OUT",
      [](const std::string& input, const std::string& output) { return input + " tour.cyc " + output; },

@@ -2,12 +2,16 @@
 
 #include "format/whole_text.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 namespace brenvik::tour {
 
 namespace {
+
+// As many as pens a drawing may have, and as many temporary files as an interrupt can remove.
+constexpr std::size_t MOST_DOT_FILES = 8;
 
 constexpr std::string_view FLAGS[] = {"--quick"};
 constexpr std::string_view VALUED[] = {"--seconds", "--iterations", "--seed",  "--threads",
@@ -44,7 +48,7 @@ Failure setOption(CommandLine& line, std::string_view name, std::string_view val
     }
   } else {
     line.action = Action::check;
-    line.tourFile = std::string(value);
+    line.tourFiles = {std::string(value)};
   }
   return std::nullopt;
 }
@@ -70,15 +74,41 @@ ParsedCommandLine parseCommandLine(std::span<const std::string_view> arguments) 
     parsed.usageError = "--check and --start do not go together";
     return parsed;
   }
-  std::size_t most = line.action == Action::check ? 1 : 2;
   if (files.empty()) {
     parsed.usageError = "no dot file given";
-  } else if (files.size() > most) {
-    parsed.usageError = "too many file names";
-  } else {
-    line.dotsFile = std::string(files[0]);
-    if (line.action == Action::solve)
-      line.tourFile = files.size() == 2 ? std::string(files[1]) : defaultTourFile(files[0]);
+    return parsed;
+  }
+  if (line.action == Action::check) {
+    if (files.size() > 1) parsed.usageError = "too many file names";
+    line.dotsFiles = {std::string(files[0])};
+    return parsed;
+  }
+  bool severalDots = files.size() > 1 && std::all_of(files.begin() + 1, files.end(), namesDotFile);
+  if (!severalDots) {
+    if (files.size() > 2) {
+      parsed.usageError = "too many file names";
+      return parsed;
+    }
+    line.dotsFiles = {std::string(files[0])};
+    line.tourFiles = {files.size() == 2 ? std::string(files[1]) : defaultTourFile(files[0])};
+    return parsed;
+  }
+  if (files.size() > MOST_DOT_FILES) {
+    parsed.usageError = "at most 8 dot files at once";
+    return parsed;
+  }
+  if (!line.startFile.empty()) {
+    parsed.usageError = "--start takes one dot file";
+    return parsed;
+  }
+  for (std::string_view dots : files) {
+    std::string tour = defaultTourFile(dots);
+    if (std::find(line.tourFiles.begin(), line.tourFiles.end(), tour) != line.tourFiles.end()) {
+      parsed.usageError = "two dot files would have the same tour file " + quoted(tour);
+      return parsed;
+    }
+    line.dotsFiles.emplace_back(dots);
+    line.tourFiles.push_back(std::move(tour));
   }
   return parsed;
 }
@@ -90,6 +120,25 @@ std::string defaultTourFile(std::string_view dotsFile) {
   // A leading dot marks a hidden name, not an extension.
   if (dot == std::string_view::npos || dot <= nameStart) return std::string(dotsFile) + ".cyc";
   return std::string(dotsFile.substr(0, dot)) + ".cyc";
+}
+
+bool namesDotFile(std::string_view fileName) {
+  std::size_t dot = fileName.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view extension = fileName.substr(dot + 1);
+  auto is = [extension](std::string_view lower) {
+    return std::equal(extension.begin(), extension.end(), lower.begin(), lower.end(),
+                      [](char a, char b) { return a == b || (a >= 'A' && a <= 'Z' && a - 'A' + 'a' == b); });
+  };
+  return is("svg") || is("tsp");
+}
+
+SolveOptions shareOfSolve(const SolveOptions& solve, std::size_t dots, std::size_t allDots) {
+  SolveOptions share = solve;
+  double part = allDots == 0 ? 1.0 : static_cast<double>(dots) / static_cast<double>(allDots);
+  share.seconds = solve.seconds * part;
+  if (solve.kicks) share.kicks = static_cast<std::int64_t>(static_cast<double>(*solve.kicks) * part);
+  return share;
 }
 
 } // namespace brenvik::tour

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brenvik::tour {
 
@@ -16,8 +17,9 @@ enum class Action { solve, check };
 
 struct CommandLine {
   Action action = Action::solve;
-  std::string dotsFile;
-  std::string tourFile;                    // where the tour goes, or the tour to check
+  // One tour per dot file, written beside it unless named; --check has one of each: the tour to check.
+  std::vector<std::string> dotsFiles;
+  std::vector<std::string> tourFiles;
   std::string startFile;                   // a tour to improve instead of building one
   TourFormat format = TourFormat::brenvik; // of the tour written
   SolveOptions solve;
@@ -35,14 +37,26 @@ ParsedCommandLine parseCommandLine(std::span<const std::string_view> arguments);
 // DOTS with its extension replaced by ".cyc" (or ".cyc" added when it has none).
 std::string defaultTourFile(std::string_view dotsFile);
 
+// A name ending in .svg or .tsp (in any case): after the first name, such a name is another dot file,
+// never a tour to be written over it.
+bool namesDotFile(std::string_view fileName);
+
+// Several dot files share the time: each gets the share of `solve`'s seconds, or of its kicks, that its
+// dots are of all the dots.
+SolveOptions shareOfSolve(const SolveOptions& solve, std::size_t dots, std::size_t allDots);
+
 inline const Program TOUR_PROGRAM{
-    "brenvik-tour", "[options] DOTS [TOUR]",
+    "brenvik-tour", "[options] DOTS [TOUR | DOTS...]",
     "Finds a short closed tour through the dots of DOTS and writes it to TOUR (default: DOTS with the\n"
     "extension .cyc), one 0-based dot index per line, as brenvik reads it. DOTS is a brenvik dot file or\n"
     "a TSPLIB instance (NODE_COORD_SECTION, EUC_2D or CEIL_2D). The tour has no crossing edges.\n"
     "\n"
+    "Several dot files (up to 8, e.g. one per pen: brenvik-tour dots-*.svg) each get their own tour\n"
+    "beside them and share the time in proportion to their dots, one summary line each. A second name\n"
+    "ending in .svg or .tsp is always a dot file, never a TOUR.\n"
+    "\n"
     "options:\n"
-    "  --seconds S     time for kicks after the local search (default 30)\n"
+    "  --seconds S     time for kicks after the local search (default 30), in all\n"
     "  --quick         construction and local search only\n"
     "  --iterations N  a fixed number of kicks instead of a time, for repeatable tours; a kick changes\n"
     "                  the tour in one place and keeps the change only when local search then leaves\n"

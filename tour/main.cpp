@@ -41,11 +41,12 @@ void putCount(OutputBuffer& out, std::size_t count, std::string_view what) {
 // The verdict goes to standard output; a tour that visits every dot once ends with status 0.
 int runCheck(const CommandLine& line, const Instance& instance) {
   std::string bytes;
-  if (Failure failure = readWholeFile(line.tourFile, bytes)) return report(TOUR_PROGRAM, failure);
+  const std::string& tourFile = line.tourFiles[0];
+  if (Failure failure = readWholeFile(tourFile, bytes)) return report(TOUR_PROGRAM, failure);
   TourReading check = readTourText(bytes, static_cast<std::int32_t>(instance.points.size()));
   OutputBuffer out;
   openOutput(out, STDOUT_FILENO);
-  putText(out, line.tourFile);
+  putText(out, tourFile);
   if (!check.problem.empty()) {
     putText(out, ": not a tour of the ");
     putCount(out, instance.points.size(), "dots: ");
@@ -73,18 +74,15 @@ Failure readStart(const CommandLine& line, const Instance& instance, std::vector
   return std::nullopt;
 }
 
-// Progress and the summary go to standard error; the tour to its file, made before the solving.
-Failure runSolve(CommandLine line, const Instance& instance) {
-  if (!line.startFile.empty()) {
-    if (Failure failure = readStart(line, instance, line.solve.start)) return failure;
-  }
-  ReplacementFile tour;
-  if (Failure failure = startWholeFile(tour, line.tourFile)) return failure;
+// Solves one instance into its tour file, made before the solving. Progress and the summary go to
+// standard error; with several files the summary names its dot file.
+Failure solveInto(ReplacementFile& tour, const CommandLine& line, const SolveOptions& solve,
+                  const Instance& instance, std::string_view dotsFile) {
   OutputBuffer err;
   openOutput(err, STDERR_FILENO, 1 << 12);
   TourProgress progress;
   startProgress(progress, err, ::isatty(STDERR_FILENO) == 1);
-  Solution solution = solveTour(instance.points, line.solve, [&](const SolveReport& report) {
+  Solution solution = solveTour(instance.points, solve, [&](const SolveReport& report) {
     showProgress(progress, report);
     return SolveCommand::proceed;
   });
@@ -93,6 +91,10 @@ Failure runSolve(CommandLine line, const Instance& instance) {
   std::string summary;
   OutputBuffer text;
   openCapturedOutput(text, summary);
+  if (line.dotsFiles.size() > 1) {
+    putText(text, dotsFile);
+    putText(text, ": ");
+  }
   putCount(text, instance.points.size(), "dots, length ");
   putLength(text, instance, solution.order);
   putText(text, ", ");
@@ -104,11 +106,32 @@ Failure runSolve(CommandLine line, const Instance& instance) {
   return std::nullopt;
 }
 
+// Every file is read and every tour file made before the first solve, so that a bad name is told at
+// once; each tour then replaces its file as soon as it is done.
+Failure runSolve(CommandLine line) {
+  std::vector<Instance> instances(line.dotsFiles.size());
+  std::size_t allDots = 0;
+  for (std::size_t i = 0; i < instances.size(); ++i) {
+    if (Failure failure = loadInstance(line.dotsFiles[i], instances[i])) return failure;
+    allDots += instances[i].points.size();
+  }
+  if (!line.startFile.empty()) {
+    if (Failure failure = readStart(line, instances[0], line.solve.start)) return failure;
+  }
+  std::vector<ReplacementFile> tours(instances.size());
+  if (Failure failure = startWholeFiles(tours, line.tourFiles)) return failure;
+  for (std::size_t i = 0; i < instances.size(); ++i) {
+    SolveOptions solve = shareOfSolve(line.solve, instances[i].points.size(), allDots);
+    if (Failure failure = solveInto(tours[i], line, solve, instances[i], line.dotsFiles[i])) return failure;
+  }
+  return std::nullopt;
+}
+
 int runTour(const CommandLine& line) {
+  if (line.action == Action::solve) return report(TOUR_PROGRAM, runSolve(line));
   Instance instance;
-  if (Failure failure = loadInstance(line.dotsFile, instance)) return report(TOUR_PROGRAM, failure);
-  if (line.action == Action::check) return runCheck(line, instance);
-  return report(TOUR_PROGRAM, runSolve(line, instance));
+  if (Failure failure = loadInstance(line.dotsFiles[0], instance)) return report(TOUR_PROGRAM, failure);
+  return runCheck(line, instance);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -140,6 +141,31 @@ TEST(TourProgram, WritesAndReadsTheTourFormats) {
   EXPECT_EQ(run(f, "--check own.cyc --start own.cyc pic.svg").status, 2);
 }
 
+// One pen's dots per file: each file's tour beside it, the same tour its own run with its share of the
+// kicks makes, and one summary line per file naming it. A file that cannot be read stops the run
+// before any tour is written.
+TEST(TourProgram, ToursSeveralDotFilesSharingTheKicks) {
+  Folder f("ToursSeveralDotFilesSharingTheKicks");
+  f.write("dots-cyan.svg", dotFile(150));
+  f.write("dots-black.svg", dotFile(50));
+  Outcome r = run(f, "--iterations 200 --seed 5 dots-cyan.svg dots-black.svg");
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+  EXPECT_EQ(r.err.rfind("brenvik-tour: dots-cyan.svg: 150 dots, length ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("\nbrenvik-tour: dots-black.svg: 50 dots, length "), std::string::npos) << r.err;
+  ASSERT_EQ(run(f, "--iterations 150 --seed 5 dots-cyan.svg alone-cyan.cyc").status, 0);
+  ASSERT_EQ(run(f, "--iterations 50 --seed 5 dots-black.svg alone-black.cyc").status, 0);
+  EXPECT_EQ(f.read("dots-cyan.cyc"), f.read("alone-cyan.cyc"));
+  EXPECT_EQ(f.read("dots-black.cyc"), f.read("alone-black.cyc"));
+
+  Outcome missing = run(f, "--quick dots-cyan.svg missing.svg");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "brenvik-tour: missing.svg: No such file or directory\n");
+  f.write("dots-cyan.cyc", "earlier\n");
+  EXPECT_EQ(run(f, "--quick dots-cyan.svg missing.svg").status, 1);
+  EXPECT_EQ(f.read("dots-cyan.cyc"), "earlier\n");
+}
+
 TEST(TourProgram, ReadsTsplibInstances) {
   Folder f("ReadsTsplibInstances");
   f.write("six.tsp", "NAME : six\nTYPE : TSP\nDIMENSION : 6\nEDGE_WEIGHT_TYPE : EUC_2D\nNODE_COORD_SECTION\n"
@@ -187,10 +213,10 @@ TEST(TourProgram, FailuresSayWhyOnOneLine) {
        "brenvik-tour: geo.tsp: EDGE_WEIGHT_TYPE GEO is not supported (EUC_2D and CEIL_2D are)\n"},
       {"--check missing.cyc pic.svg", 1, "brenvik-tour: missing.cyc: No such file or directory\n"},
       {"--check folder pic.svg", 1, "brenvik-tour: folder: Is a directory\n"},
-      {"", 2, "brenvik-tour: no dot file given\nusage: brenvik-tour [options] DOTS [TOUR]\n"},
+      {"", 2, "brenvik-tour: no dot file given\nusage: brenvik-tour [options] DOTS [TOUR | DOTS...]\n"},
       {"--seconds x pic.svg", 2,
        "brenvik-tour: --seconds needs a number of seconds, not \"x\"\nusage: brenvik-tour [options] DOTS "
-       "[TOUR]\n"},
+       "[TOUR | DOTS...]\n"},
       {"huge.svg", 1, tooLarge.c_str()},
       {"--check three.cyc huge.svg", 1, tooLarge.c_str()},
       {"nan.tsp", 1, notFinite.c_str()},
