@@ -9,8 +9,12 @@ namespace brenvik::tour {
 namespace {
 
 // The kick's four cuts lie within this many points of its first one, so that it stays local and the
-// search that follows repairs it from the touched ends alone.
+// search that follows repairs it from around the touched ends.
 constexpr std::int32_t KICK_SPAN = 150;
+
+// A kick leaves its surroundings needing more than the touched ends can see from their own candidates:
+// the search starts from this many points on each side of every end as well.
+constexpr std::int32_t KICK_QUEUE_SIDE = 10;
 
 std::int32_t walk(const TwoLevelList& t, std::int32_t v, std::int32_t steps) {
   for (std::int32_t k = 0; k < steps; ++k) v = successor(t, v);
@@ -21,9 +25,23 @@ std::int32_t randomIndex(Random& random, std::int32_t n) {
   return static_cast<std::int32_t>(randomBelow(random, static_cast<std::uint32_t>(n)));
 }
 
-// A double bridge: cuts the tour after the four points (the first one first, the others in any order)
-// into A B C D and joins them as A D C B; returns the change, or 0 when the cuts are not four
-// distinct breakable edges.
+// Queues the ends a kick touched and the points near each along the tour.
+void queueAroundKick(LocalSearch& search, std::initializer_list<std::int32_t> ends) {
+  const TwoLevelList& t = *search.tour;
+  for (std::int32_t end : ends) {
+    queuePoint(search, end);
+    std::int32_t ahead = end, behind = end;
+    for (std::int32_t k = 0; k < KICK_QUEUE_SIDE; ++k) {
+      ahead = successor(t, ahead);
+      behind = predecessor(t, behind);
+      queuePoint(search, ahead);
+      queuePoint(search, behind);
+    }
+  }
+}
+
+} // namespace
+
 double doubleBridge(LocalSearch& s, std::array<std::int32_t, 4> cut) {
   TwoLevelList& t = *s.tour;
   for (std::size_t i = 0; i < 4; ++i)
@@ -43,9 +61,11 @@ double doubleBridge(LocalSearch& s, std::array<std::int32_t, 4> cut) {
   exchange(s, a1, a4, n3, a3); // D forward again
   exchange(s, a4, a3, n2, a2); // C
   exchange(s, a3, a2, n1, n4); // B
-  for (std::int32_t v : {a1, a2, a3, a4, n1, n2, n3, n4}) queuePoint(s, v);
+  queueAroundKick(s, {a1, a2, a3, a4, n1, n2, n3, n4});
   return change;
 }
+
+namespace {
 
 double kick(LocalSearch& s, Random& random) {
   std::int32_t n = tourSize(*s.tour);

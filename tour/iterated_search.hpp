@@ -6,6 +6,7 @@
 #include "math/random.hpp"
 #include "tour/local_search.hpp"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -13,6 +14,11 @@ namespace brenvik::tour {
 
 // Asked before each kick with the kicks done so far and the change in length so far; false stops.
 using KeepGoing = std::function<bool(std::int64_t kicks, double change)>;
+
+// A double bridge: cuts the tour after the four points (the first one first, the others in any order)
+// into A B C D and joins them as A D C B, and queues the eight ends and the ten points on each side of
+// each along the new tour; returns the change, or 0 when the cuts are not four distinct breakable edges.
+double doubleBridge(LocalSearch& search, std::array<std::int32_t, 4> cut);
 
 // Runs kicks until `keepGoing` says stop; returns the change in length (zero or negative).
 double iterateLocalSearch(LocalSearch& search, Random& random, const KeepGoing& keepGoing);

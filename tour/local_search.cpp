@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace brenvik::tour {
 
@@ -40,31 +41,55 @@ struct Opening {
   std::int32_t t6;
 };
 
-bool sameEdge(ChainEdge e, std::int32_t a, std::int32_t b) {
-  return (e.a == a && e.b == b) || (e.a == b && e.b == a);
+bool inChain(const LocalSearch& s, bool added, std::int32_t a, std::int32_t b) {
+  for (std::int32_t k = s.chainHead[static_cast<std::size_t>(a)]; k >= 0;) {
+    const ChainLink& link = s.chainLinks[static_cast<std::size_t>(k)];
+    if (link.partner == b && link.added == added) return true;
+    k = link.next;
+  }
+  return false;
 }
 
-bool among(const std::vector<ChainEdge>& edges, std::int32_t a, std::int32_t b) {
-  return std::any_of(edges.begin(), edges.end(), [&](ChainEdge e) { return sameEdge(e, a, b); });
+bool wasAdded(const LocalSearch& s, std::int32_t a, std::int32_t b) {
+  return inChain(s, true, a, b);
+}
+
+bool wasRemoved(const LocalSearch& s, std::int32_t a, std::int32_t b) {
+  return inChain(s, false, a, b);
+}
+
+void noteEdge(LocalSearch& s, bool added, std::int32_t a, std::int32_t b) {
+  for (auto [owner, partner] : {std::pair{a, b}, std::pair{b, a}}) {
+    std::int32_t& head = s.chainHead[static_cast<std::size_t>(owner)];
+    s.chainLinks.push_back(ChainLink{owner, partner, head, added});
+    head = static_cast<std::int32_t>(s.chainLinks.size() - 1);
+  }
+}
+
+// Forgets the chain's edges beyond the first `keep` links, latest first.
+void forgetEdges(LocalSearch& s, std::size_t keep) {
+  while (s.chainLinks.size() > keep) {
+    const ChainLink& link = s.chainLinks.back();
+    s.chainHead[static_cast<std::size_t>(link.owner)] = link.next;
+    s.chainLinks.pop_back();
+  }
 }
 
 // How far a chain has got, to go back to.
 struct ChainMark {
   std::size_t trial;
   std::size_t points;
-  std::size_t added;
-  std::size_t removed;
+  std::size_t links;
 };
 
 ChainMark markChain(const LocalSearch& s) {
-  return {s.trial.size(), s.trialPoints.size(), s.added.size(), s.removed.size()};
+  return {s.trial.size(), s.trialPoints.size(), s.chainLinks.size()};
 }
 
 void undoChainTo(LocalSearch& s, const ChainMark& mark) {
   undoExchanges(*s.tour, s.trial, mark.trial);
   s.trialPoints.resize(mark.points);
-  s.added.resize(mark.added);
-  s.removed.resize(mark.removed);
+  forgetEdges(s, mark.links);
 }
 
 void trialExchange(LocalSearch& s, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
@@ -79,8 +104,8 @@ void makeStep(LocalSearch& s, std::int32_t other, const Opening& o) {
   if (o.t5 < 0) {
     trialExchange(s, q, other, o.t3, o.t4);
     s.trialPoints.insert(s.trialPoints.end(), {o.t3, o.t4});
-    s.added.push_back(ChainEdge{q, o.t3});
-    s.removed.push_back(ChainEdge{o.t3, o.t4});
+    noteEdge(s, true, q, o.t3);
+    noteEdge(s, false, o.t3, o.t4);
     return;
   }
   // Three edges: t3-t4 and t5-t6 broken, q-t3 and t4-t5 added, t5 on the side of t3 that holds q.
@@ -95,10 +120,10 @@ void makeStep(LocalSearch& s, std::int32_t other, const Opening& o) {
     trialExchange(s, q, o.t5, o.t3, o.t4);
   }
   s.trialPoints.insert(s.trialPoints.end(), {o.t3, o.t4, o.t5, o.t6});
-  s.added.push_back(ChainEdge{q, o.t3});
-  s.added.push_back(ChainEdge{o.t4, o.t5});
-  s.removed.push_back(ChainEdge{o.t3, o.t4});
-  s.removed.push_back(ChainEdge{o.t5, o.t6});
+  noteEdge(s, true, q, o.t3);
+  noteEdge(s, true, o.t4, o.t5);
+  noteEdge(s, false, o.t3, o.t4);
+  noteEdge(s, false, o.t5, o.t6);
 }
 
 void keepTrial(LocalSearch& s) {
@@ -157,11 +182,11 @@ bool stepsFrom(LocalSearch& s, std::int32_t q, std::int32_t p, double gain, bool
         change -= closed;
         return true;
       }
-      if (!among(s.added, t3, t4) && !among(s.removed, q, t3)) offer(choice, o);
+      if (!wasAdded(s, t3, t4) && !wasRemoved(s, t3, q)) offer(choice, o);
     }
     if (!threeWay) continue;
     t4 = qAhead ? successor(t, t3) : predecessor(t, t3);
-    if (t4 == p || !removable(s, t3, t4) || among(s.added, t3, t4)) continue;
+    if (t4 == p || !removable(s, t3, t4) || wasAdded(s, t3, t4)) continue;
     double g2 = g1 + distance(points, t3, t4);
     for (std::uint32_t j = lists.start[static_cast<std::size_t>(t4)];
          j < lists.start[static_cast<std::size_t>(t4) + 1]; ++j) {
@@ -181,8 +206,7 @@ bool stepsFrom(LocalSearch& s, std::int32_t q, std::int32_t p, double gain, bool
           change -= closed;
           return true;
         }
-        if (!among(s.removed, q, t3) && !among(s.removed, t4, t5) && !among(s.added, t5, t6))
-          offer(choice, o);
+        if (!wasRemoved(s, t3, q) && !wasRemoved(s, t5, t4) && !wasAdded(s, t5, t6)) offer(choice, o);
       }
     }
   }
@@ -216,8 +240,8 @@ bool tryChain(LocalSearch& s, std::int32_t t1, double& change) {
     if (!removable(s, t1, t2)) continue;
     s.trial.clear();
     s.trialPoints.assign({t1, t2});
-    s.added.clear();
-    s.removed.assign({ChainEdge{t1, t2}});
+    forgetEdges(s, 0);
+    noteEdge(s, false, t1, t2);
     if (extendChain(s, t1, t2, distance(*s.points, t1, t2), 0, change)) return true;
   }
   return false;
@@ -307,6 +331,8 @@ void startLocalSearch(LocalSearch& search, const std::vector<Point>& points, con
   search.epsilon = gainEpsilon(points);
   search.queue.assign(points.size(), 0);
   search.queued.assign(points.size(), 0);
+  search.chainLinks.clear();
+  search.chainHead.assign(points.size(), -1);
   search.head = 0;
   search.count = 0;
 }

@@ -22,10 +22,12 @@ struct Exchange {
   std::int32_t d;
 };
 
-// An edge a chain has added or broken.
-struct ChainEdge {
-  std::int32_t a;
-  std::int32_t b;
+// One end of an edge a chain has added or broken, linked to the point's other such ends.
+struct ChainLink {
+  std::int32_t owner;
+  std::int32_t partner;
+  std::int32_t next; // the point's link noted before this one, -1 for none
+  bool added;
 };
 
 struct LocalSearch {
@@ -39,8 +41,10 @@ struct LocalSearch {
   std::vector<std::uint8_t> queued;
   std::vector<Exchange> trial; // exchanges of a chain not yet known to pay
   std::vector<std::int32_t> trialPoints;
-  std::vector<ChainEdge> added; // edges of the chain not yet known to pay
-  std::vector<ChainEdge> removed;
+  // The edges of the chain not yet known to pay, two links each, and each point's latest link (-1:
+  // none), so that asking after an edge reads only the few links at one of its ends.
+  std::vector<ChainLink> chainLinks;
+  std::vector<std::int32_t> chainHead;
   // An edge no move may break, when the tour stands for a path between its two ends (-1: none).
   std::int32_t fixedA = -1;
   std::int32_t fixedB = -1;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <thread>
 
 namespace brenvik::tour {
 
@@ -61,6 +62,9 @@ int quadrantOf(Point from, Point to) {
 constexpr double QUADRANT_REACH = 3.0;
 
 constexpr std::int32_t LEAF_SIZE = 8;
+
+// A thread lists at least this many points, so that it pays for its start.
+constexpr std::size_t FEWEST_PER_THREAD = 4096;
 
 struct Search {
   const std::vector<Point>& points;
@@ -137,21 +141,39 @@ void collectFor(Search& s, std::int32_t self, std::vector<Candidate>& found) {
 
 } // namespace
 
-NeighbourLists buildNeighbours(const std::vector<Point>& points, NeighbourCounts counts) {
+NeighbourLists buildNeighbours(const std::vector<Point>& points, NeighbourCounts counts,
+                               std::int32_t threads) {
   NeighbourLists lists;
   lists.start.assign(points.size() + 1, 0);
   if (points.empty()) return lists;
   KdTree tree = buildKdTree(points, LEAF_SIZE);
-  Search search{points, tree, 0, Point{}, {}, {}, 0};
-  search.nearest.capacity = std::min(static_cast<std::size_t>(counts.nearest), MOST_KEPT);
-  for (BestList& q : search.quadrants)
-    q.capacity = std::min(static_cast<std::size_t>(counts.perQuadrant), MOST_KEPT);
-  lists.ids.reserve(points.size() * static_cast<std::size_t>(counts.nearest + 2));
-  std::vector<Candidate> found;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    collectFor(search, static_cast<std::int32_t>(i), found);
-    for (const Candidate& c : found) lists.ids.push_back(c.id);
-    lists.start[i + 1] = static_cast<std::uint32_t>(lists.ids.size());
+  // Each thread lists a stretch of the points on its own; the stretches are joined in order.
+  std::size_t parts = std::clamp<std::size_t>(points.size() / FEWEST_PER_THREAD, 1,
+                                              static_cast<std::size_t>(std::max(threads, 1)));
+  std::vector<std::vector<std::int32_t>> ids(parts);
+  auto listStretch = [&](std::size_t part) {
+    std::size_t first = points.size() * part / parts, last = points.size() * (part + 1) / parts;
+    Search search{points, tree, 0, Point{}, {}, {}, 0};
+    search.nearest.capacity = std::min(static_cast<std::size_t>(counts.nearest), MOST_KEPT);
+    for (BestList& q : search.quadrants)
+      q.capacity = std::min(static_cast<std::size_t>(counts.perQuadrant), MOST_KEPT);
+    ids[part].reserve((last - first) * static_cast<std::size_t>(counts.nearest + 2));
+    std::vector<Candidate> found;
+    for (std::size_t i = first; i < last; ++i) {
+      collectFor(search, static_cast<std::int32_t>(i), found);
+      for (const Candidate& c : found) ids[part].push_back(c.id);
+      lists.start[i + 1] = static_cast<std::uint32_t>(ids[part].size());
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t part = 1; part < parts; ++part) helpers.emplace_back(listStretch, part);
+  listStretch(0);
+  for (std::thread& helper : helpers) helper.join();
+  for (std::size_t part = 0; part < parts; ++part) {
+    std::size_t first = points.size() * part / parts, last = points.size() * (part + 1) / parts;
+    auto offset = static_cast<std::uint32_t>(lists.ids.size());
+    for (std::size_t i = first; i < last; ++i) lists.start[i + 1] += offset;
+    lists.ids.insert(lists.ids.end(), ids[part].begin(), ids[part].end());
   }
   return lists;
 }

@@ -21,7 +21,10 @@ struct NeighbourCounts {
   std::int32_t perQuadrant; // 0 for plain nearest lists
 };
 
-NeighbourLists buildNeighbours(const std::vector<Point>& points, NeighbourCounts counts);
+// With more than one thread, the lists are built on that many threads (the caller's among them); they
+// are the same whatever the number.
+NeighbourLists buildNeighbours(const std::vector<Point>& points, NeighbourCounts counts,
+                               std::int32_t threads = 1);
 
 inline std::span<const std::int32_t> neighboursOf(const NeighbourLists& lists, std::int32_t i) {
   auto u = static_cast<std::size_t>(i);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <limits>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -204,10 +205,27 @@ double runRound(const std::vector<Point>& points, const NeighbourLists& lists,
 } // namespace
 
 double searchInParts(const std::vector<Point>& points, const NeighbourLists& lists,
-                     std::vector<std::int32_t>& tour, std::int32_t threads, const SearchWatch& watch) {
+                     std::vector<std::int32_t>& tour, std::int32_t threads, const SearchWatch& watch,
+                     std::vector<std::int32_t>& heldBack) {
   std::vector<Path> paths(static_cast<std::size_t>(threads));
   Meeting meeting;
-  return runRound(points, lists, tour, paths, Round{0, true, 0, false, {}}, SearchState{}, watch, meeting);
+  double change =
+      runRound(points, lists, tour, paths, Round{0, true, 0, false, {}}, SearchState{}, watch, meeting);
+  // Each path kept its place in the order, so cutting the new order alike gives the same parts.
+  Cuts cuts = cutTour(tour, 0, threads);
+  heldBack.clear();
+  for (std::int32_t v : tour) {
+    std::int32_t part = cuts.part[static_cast<std::size_t>(v)];
+    std::span<const std::int32_t> near = neighboursOf(lists, v);
+    if (std::any_of(near.begin(), near.end(),
+                    [&](std::int32_t w) { return cuts.part[static_cast<std::size_t>(w)] != part; }))
+      heldBack.push_back(v);
+  }
+  for (std::size_t p = 0; p + 1 < cuts.start.size(); ++p) {
+    heldBack.push_back(tour[static_cast<std::size_t>(cuts.start[p])]);
+    heldBack.push_back(tour[static_cast<std::size_t>(cuts.start[p + 1]) - 1]);
+  }
+  return change;
 }
 
 double improveInParts(const std::vector<Point>& points, const NeighbourLists& lists,

@@ -40,9 +40,10 @@ inline constexpr std::int32_t FEWEST_PER_THREAD = 2000;
 
 // `tour` is the tour's order. Local search from every point, the tour cut into `threads` paths searched side
 // by side; returns the change in length (zero or negative). Moves across the cuts are left for a later
-// search.
+// search from the points in `heldBack`: those with a candidate in another path, and the paths' ends.
 double searchInParts(const std::vector<Point>& points, const NeighbourLists& lists,
-                     std::vector<std::int32_t>& tour, std::int32_t threads, const SearchWatch& watch);
+                     std::vector<std::int32_t>& tour, std::int32_t threads, const SearchWatch& watch,
+                     std::vector<std::int32_t>& heldBack);
 
 // Runs the rounds; returns the change in length (zero or negative).
 double improveInParts(const std::vector<Point>& points, const NeighbourLists& lists,

@@ -150,7 +150,7 @@ Solution solveDistinct(const std::vector<Point>& points, const SolveOptions& opt
   }
   beginStage(w, SolveStage::neighbours, 0);
   if (w.command == SolveCommand::abandon) return solution;
-  NeighbourLists lists = buildNeighbours(points, CANDIDATES);
+  NeighbourLists lists = buildNeighbours(points, CANDIDATES, options.threads);
   beginStage(w, SolveStage::construction, 0);
   if (w.command == SolveCommand::abandon) return solution;
   Renumbered local = renumberAlong(points, lists, start.empty() ? greedyTour(points, lists) : start);
@@ -164,10 +164,14 @@ Solution solveDistinct(const std::vector<Point>& points, const SolveOptions& opt
                                                           static_cast<std::size_t>(options.threads);
   auto lookInParts = [&](const SearchState& state) { return look(w, length + state.change); };
 
+  std::vector<std::int32_t> heldBack;
+  bool searchedInParts = false;
   if (w.command == SolveCommand::proceed) {
     beginStage(w, SolveStage::localSearch, length);
-    if (split && w.command == SolveCommand::proceed)
-      length += searchInParts(local.points, local.lists, order, options.threads, lookInParts);
+    if (split && w.command == SolveCommand::proceed) {
+      length += searchInParts(local.points, local.lists, order, options.threads, lookInParts, heldBack);
+      searchedInParts = true;
+    }
   }
   TwoLevelList list = makeTwoLevelList(order);
   w.list = &list;
@@ -175,7 +179,7 @@ Solution solveDistinct(const std::vector<Point>& points, const SolveOptions& opt
   LocalSearch search;
   startLocalSearch(search, local.points, local.lists, list);
   if (w.command == SolveCommand::proceed) {
-    for (std::int32_t v : order) queuePoint(search, v);
+    for (std::int32_t v : searchedInParts ? heldBack : order) queuePoint(search, v);
     double before = length;
     search.look = [&](double change) { return look(w, before + change); };
     length += improveTour(search);

@@ -104,6 +104,36 @@ TEST(LocalSearch, KeepsTheHeldEdgeThroughSearchAndKicks) {
   EXPECT_NEAR(after - before, change, 1e-6 * before);
 }
 
+TEST(IteratedSearch, AKickQueuesItsEndsAndTheTenPointsOnEachSideOfThem) {
+  std::vector<Point> points = randomPoints(200, 6);
+  std::vector<std::int32_t> start(points.size());
+  std::iota(start.begin(), start.end(), 0);
+  TwoLevelList tour = makeTwoLevelList(start);
+  NeighbourLists lists = buildNeighbours(points, NeighbourCounts{8, 2});
+  LocalSearch search;
+  startLocalSearch(search, points, lists, tour);
+  double before = tourLength(points, Metric::euclidean, start);
+  double change = doubleBridge(search, {10, 120, 40, 70});
+  std::vector<std::int32_t> order = listOrder(tour);
+  EXPECT_NEAR(tourLength(points, Metric::euclidean, order) - before, change, 1e-9 * before);
+
+  std::vector<std::int32_t> position(points.size());
+  for (std::size_t k = 0; k < order.size(); ++k)
+    position[static_cast<std::size_t>(order[k])] = std::int32_t(k);
+  auto n = static_cast<std::int32_t>(order.size());
+  std::set<std::int32_t> expected;
+  for (std::int32_t end : {10, 11, 40, 41, 70, 71, 120, 121}) {
+    for (std::int32_t step = -10; step <= 10; ++step)
+      expected.insert(
+          order[static_cast<std::size_t>((position[static_cast<std::size_t>(end)] + step + n) % n)]);
+  }
+  std::vector<std::int32_t> queued;
+  for (std::size_t k = 0; k < search.count; ++k)
+    queued.push_back(search.queue[(search.head + k) % search.queue.size()]);
+  std::sort(queued.begin(), queued.end());
+  EXPECT_EQ(queued, std::vector<std::int32_t>(expected.begin(), expected.end()));
+}
+
 TEST(ParallelSearch, PathsJoinIntoAShorterTourTheSameEveryRun) {
   std::vector<Point> points = randomPoints(1000, 5);
   NeighbourLists lists = buildNeighbours(points, NeighbourCounts{8, 2});

@@ -42,5 +42,16 @@ TEST(Neighbours, NearestFirstAndNeverSelf) {
   }
 }
 
+TEST(Neighbours, TheSameOnAnyNumberOfThreads) {
+  Random random = seedRandom(4);
+  // Enough points for two threads to share them.
+  std::vector<Point> points(9000);
+  for (Point& p : points) p = {nextUnit(random) * 1000, nextUnit(random) * 1000};
+  NeighbourLists alone = buildNeighbours(points, {4, 3});
+  NeighbourLists shared = buildNeighbours(points, {4, 3}, 2);
+  EXPECT_EQ(shared.start, alone.start);
+  EXPECT_EQ(shared.ids, alone.ids);
+}
+
 } // namespace
 } // namespace brenvik::tour
