@@ -13,6 +13,8 @@ const RUNS = Number(process.env.RUNS || 3);
 const release = join(repository, 'build', 'release');
 const camera = join(repository, 'examples', 'camera.png');
 const STIPPLED = 100000;
+// brenvik-stipple's defaults as the page's worker takes them: one black pen.
+const STIPPLE_DEFAULTS = { gamma: 1, invert: false, levels: { auto: false, black: 0, white: 255 }, pens: '', seed: '20261215' };
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const seconds = (value) => value.toFixed(2);
@@ -133,7 +135,7 @@ let sameTour = true;
 for (let run = 0; run < RUNS; ++run) {
   measured.nativeStipple.push(runNative(join(release, 'stipple', 'brenvik-stipple'), ['--threads', '1', camera, String(STIPPLED), 'dots.svg']));
   const stippled = await runWorker(page, {
-    settings: { dots: STIPPLED, gamma: 1, invert: false, seed: '20261215', until: 'dots' },
+    settings: { ...STIPPLE_DEFAULTS, dots: STIPPLED, until: 'dots' },
   });
   measured.wasmStipple.push(stippled.timings);
   const nativeDots = readFileSync(join(work, 'dots.svg'), 'latin1');
@@ -170,7 +172,7 @@ for (let run = 0; run < RUNS; ++run) {
   previewRuns.page.push(shown.timings.dots + shown.timings.tour);
   previewRuns.longestTask.push(shown.longestTask);
   const alone = await runWorker(page, {
-    settings: { dots: STIPPLED, gamma: 1, invert: false, seed: '20261215', seconds: 0, until: 'tour' },
+    settings: { ...STIPPLE_DEFAULTS, dots: STIPPLED, seconds: 0, until: 'tour' },
   });
   previewRuns.worker.push(alone.timings.dots + alone.timings.tour);
 }

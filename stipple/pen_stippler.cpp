@@ -1,7 +1,6 @@
 #include "stipple/pen_stippler.hpp"
 
 #include "stipple/pen_coverage.hpp"
-#include "stipple/separation.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -64,55 +63,69 @@ std::size_t darkestPen(const Separation& separation) {
 
 } // namespace
 
-std::vector<Stippling> stipplePens(const ColourImage& image, const PenSet& pens,
-                                   const StippleSettings& settings, const PenProgress& progress) {
+PenPlan planPens(const ColourImage& image, const PenSet& pens, const StippleSettings& settings) {
   const std::size_t n = pens.pens.size();
   const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
   const Separation separation = separationFor(pens);
-  const SeparationTable table = separationTable(separation);
+  PenPlan plan;
+  plan.table = separationTable(separation);
   float rgb[3];
   std::vector<float> shares(n);
   std::vector<std::vector<std::uint64_t>> histograms(n, std::vector<std::uint64_t>(COVERAGE_STEPS + 1, 0));
   for (std::size_t p = 0; p < pixels; ++p) {
     tonedPixel(image, p, settings.tone, rgb);
-    lookUpShares(table, rgb, shares.data());
+    lookUpShares(plan.table, rgb, shares.data());
     for (std::size_t i = 0; i < n; ++i) ++histograms[i][stepOf(shares[i])];
   }
 
   const OutputFrame frame = outputFrame(image.width, image.height, settings);
-  const RadiusOptions radii = radiiFor(frame, settings);
+  plan.radii = radiiFor(frame, settings);
   const double spacing = std::sqrt(frame.width * frame.height / static_cast<double>(settings.count));
-  const std::vector<double> amount =
-      inkForCoverage(histograms, {radii.smallest / spacing, radii.largest / spacing, settings.tone.gamma});
+  plan.amount = inkForCoverage(
+      histograms, {plan.radii.smallest / spacing, plan.radii.largest / spacing, settings.tone.gamma});
 
   std::vector<double> mass(n, 0.0);
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t k = 1; k <= COVERAGE_STEPS; ++k)
-      mass[i] += static_cast<double>(histograms[i][k]) * std::pow(amount[k], settings.tone.gamma);
-  const std::vector<std::size_t> counts = shareCount(settings.count, mass, darkestPen(separation));
+      mass[i] += static_cast<double>(histograms[i][k]) * std::pow(plan.amount[k], settings.tone.gamma);
+  plan.counts = shareCount(settings.count, mass, darkestPen(separation));
+  return plan;
+}
 
+GreyImage penShare(const ColourImage& image, const PenPlan& plan, const ToneOptions& tone, std::size_t pen) {
+  const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+  GreyImage share{image.width, image.height, std::vector<float>(pixels)};
+  float rgb[3];
+  std::vector<float> shares(plan.table.pens);
+  for (std::size_t p = 0; p < pixels; ++p) {
+    tonedPixel(image, p, tone, rgb);
+    lookUpShares(plan.table, rgb, shares.data());
+    share.lightness[p] = static_cast<float>(1 - plan.amount[stepOf(shares[pen])]);
+  }
+  return share;
+}
+
+std::vector<Stippling> stipplePens(const ColourImage& image, const PenSet& pens,
+                                   const StippleSettings& settings, const PenProgress& progress) {
+  const PenPlan plan = planPens(image, pens, settings);
+  const OutputFrame frame = outputFrame(image.width, image.height, settings);
   std::vector<Stippling> result;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (counts[i] == 0) {
+  for (std::size_t i = 0; i < pens.pens.size(); ++i) {
+    const std::size_t count = plan.counts[i];
+    if (count == 0) {
       result.push_back({{}, frame.width, frame.height, 0});
       continue;
     }
-    GreyImage share{image.width, image.height, std::vector<float>(pixels)};
-    for (std::size_t p = 0; p < pixels; ++p) {
-      tonedPixel(image, p, settings.tone, rgb);
-      lookUpShares(table, rgb, shares.data());
-      share.lightness[p] = static_cast<float>(1 - amount[stepOf(shares[i])]);
-    }
     StippleSettings pen = settings;
-    pen.count = counts[i];
+    pen.count = count;
     pen.tone = {settings.tone.gamma, 0, 255, false};
-    pen.smallestRadius = radii.smallest;
-    pen.largestRadius = radii.largest;
+    pen.smallestRadius = plan.radii.smallest;
+    pen.largestRadius = plan.radii.largest;
     pen.relax.seconds =
-        settings.relax.seconds * static_cast<double>(counts[i]) / static_cast<double>(settings.count);
+        settings.relax.seconds * static_cast<double>(count) / static_cast<double>(settings.count);
     StippleProgress penProgress;
     if (progress) penProgress = [&](const StippleStep& step) { progress(i, step); };
-    result.push_back(stippleImage(share, pen, penProgress));
+    result.push_back(stippleImage(penShare(image, plan, settings.tone, i), pen, penProgress));
   }
   return result;
 }

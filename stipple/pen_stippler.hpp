@@ -7,6 +7,7 @@
 
 #include "stipple/colour_image.hpp"
 #include "stipple/pen_set.hpp"
+#include "stipple/separation.hpp"
 #include "stipple/stippler.hpp"
 
 #include <cstddef>
@@ -17,6 +18,20 @@ namespace brenvik::stipple {
 
 // After every relaxation step of pen `pen`.
 using PenProgress = std::function<void(std::size_t pen, const StippleStep& step)>;
+
+// What the photograph asks of each pen: the table of its shares, the amount of ink for each share,
+// each pen's dots, and the radii all pens share.
+struct PenPlan {
+  SeparationTable table;
+  std::vector<double> amount; // by share, in COVERAGE_STEPS steps (stipple/pen_coverage)
+  std::vector<std::size_t> counts;
+  RadiusOptions radii;
+};
+
+PenPlan planPens(const ColourImage& image, const PenSet& pens, const StippleSettings& settings);
+
+// The grey image pen `pen` is stippled from: its amount of ink at every pixel as darkness.
+GreyImage penShare(const ColourImage& image, const PenPlan& plan, const ToneOptions& tone, std::size_t pen);
 
 // One stippling per pen, in the set's order; a pen without ink gets no dots. The tone's levels and
 // inversion apply to the photograph's channels, its gamma to each pen's density, as for one pen.

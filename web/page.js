@@ -6,15 +6,21 @@
 const MOST_DOTS = 254999;
 const MOST_SEED = (1n << 64n) - 1n;
 const MOST_FEED = 1e6;
+// The picture the stippler sees shares this many dots among the pens until Dots says how many.
+const DEFAULT_DOTS = 10000;
 
 const $ = (id) => document.getElementById(id);
 const form = $('settings');
 const fields = {
   photograph: $('photograph'),
   dots: $('dots'),
+  seed: $('seed'),
   gamma: $('gamma'),
   invert: $('invert'),
-  seed: $('seed'),
+  levels: $('levels'),
+  levelsAuto: $('levels-auto'),
+  pens: $('pens'),
+  colours: $('colours'),
   seconds: $('seconds'),
   style: $('style'),
   feed: $('feed'),
@@ -41,6 +47,7 @@ const numberText = (value) => String(value).replace(/\B(?=(\d{3})+$)/g, ',');
 // ---- the photograph ----------------------------------------------------------------------------------
 
 let photograph = null; // the File or Blob the next run stipples
+let photographSize = null; // its width and height, once the browser has decoded it
 let lastPicture = null; // width and height of what the preview shows when no run is going
 
 async function choosePhotograph(file, label) {
@@ -48,14 +55,13 @@ async function choosePhotograph(file, label) {
   $('photograph-name').textContent = label;
   showFieldError('photograph', null);
   try {
-    const bitmap = await createImageBitmap(file);
+    // Decoded as the worker decodes it for the stippler.
+    const bitmap = await createImageBitmap(file, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     if (photograph !== file) return bitmap.close();
-    if (!run) {
-      lastPicture = { width: bitmap.width, height: bitmap.height };
-      show({ type: 'photograph', bitmap }, lastPicture, [bitmap]);
-    } else {
-      bitmap.close();
-    }
+    photographSize = { width: bitmap.width, height: bitmap.height };
+    painter.postMessage({ type: 'photograph', bitmap }, [bitmap]);
+    if (!run) lastPicture = photographSize;
+    showTone();
   } catch {
     // Not an image the browser decodes: Draw says so.
   }
@@ -115,6 +121,12 @@ const checks = {
       ? { value }
       : { error: `Dots must be a whole number from 1 to ${numberText(MOST_DOTS)}.` };
   },
+  seed: () => {
+    const text = fields.seed.value.trim();
+    return /^\d+$/.test(text) && BigInt(text) <= MOST_SEED
+      ? { value: BigInt(text).toString() }
+      : { error: `Seed must be a whole number from 0 to ${MOST_SEED}.` };
+  },
   gamma: () => {
     const text = fields.gamma.value.trim();
     const value = Number(text);
@@ -122,12 +134,18 @@ const checks = {
       ? { value }
       : { error: 'Gamma must be a number above 0, such as 1 or 1.5.' };
   },
-  seed: () => {
-    const text = fields.seed.value.trim();
-    return /^\d+$/.test(text) && BigInt(text) <= MOST_SEED
-      ? { value: BigInt(text).toString() }
-      : { error: `Seed must be a whole number from 0 to ${MOST_SEED}.` };
+  // As brenvik-stipple's --levels takes them: BLACK,WHITE, or auto.
+  levels: () => {
+    if (fields.levelsAuto.checked) return { value: { auto: true, black: 0, white: 255 } };
+    const parts = fields.levels.value.trim().split(',');
+    const [black, white] = parts.map(Number);
+    return parts.length === 2 && parts.every((part) => DECIMAL.test(part)) && black < white && white <= 255
+      ? { value: { auto: false, black, white } }
+      : { error: 'Levels must be BLACK,WHITE with 0 <= BLACK < WHITE <= 255, such as 20,235; or choose Auto.' };
   },
+  // The pens as brenvik-stipple's --pens takes them, with its own message when it refuses them:
+  // `checked` is its answer for the list the fields name.
+  colours: (checked) => (checked.error ? { error: checked.error } : { value: checked.list }),
   seconds: () => {
     const text = fields.seconds.value.trim();
     const value = Number(text);
@@ -159,12 +177,13 @@ function showFieldError(name, error) {
   fields[name].setAttribute('aria-invalid', error ? 'true' : 'false');
 }
 
-// The settings of a run, or null after marking every field that is wrong.
-function readSettings() {
+// The settings of a run, or null after marking every field that is wrong. `checked` is brenvik-stipple's
+// answer for the pens.
+function readSettings(checked) {
   const settings = {};
   let firstWrong = null;
   for (const [name, check] of Object.entries(checks)) {
-    const { value, error } = check();
+    const { value, error } = check(checked);
     showFieldError(name, error);
     if (error && !firstWrong) firstWrong = name;
     settings[name] = value;
@@ -178,17 +197,75 @@ function readSettings() {
     return null;
   }
   settings.invert = fields.invert.checked;
+  settings.pens = settings.colours;
   settings.style = fields.style.value;
   return settings;
 }
 
 // A field's message goes as soon as its value is right; new messages wait for Draw. (Checking when a field
 // loses focus would move the buttons below it between a press and its release, and lose the click.)
-for (const name of ['dots', 'gamma', 'seed', 'seconds', 'feed', 'penUp', 'penDown']) {
+for (const name of ['dots', 'seed', 'gamma', 'levels', 'seconds', 'feed', 'penUp', 'penDown']) {
   fields[name].addEventListener('input', () => {
     if (!checks[name]().error) showFieldError(name, null);
   });
 }
+fields.colours.addEventListener('input', async () => {
+  const checked = await checkPens(pensList());
+  if (!checked.error && checked.list === pensList()) showFieldError('colours', null);
+});
+fields.levelsAuto.addEventListener('change', () => {
+  fields.levels.disabled = fields.levelsAuto.checked;
+  if (fields.levelsAuto.checked) showFieldError('levels', null);
+});
+fields.pens.addEventListener('change', () => {
+  $('colours-field').hidden = fields.pens.value !== 'own';
+  showFieldError('colours', null);
+});
+
+// ---- the pens ----------------------------------------------------------------------------------------
+
+// The pens as brenvik-stipple's --pens takes them; '' for one black pen.
+function pensList() {
+  return { one: '', cmyk: 'cmyk', own: fields.colours.value.trim() }[fields.pens.value];
+}
+
+// brenvik-stipple's own reading of a list of pens, by the painter's brenvik.wasm (which the work never
+// holds up): resolves to { list, pens, error }.
+const penChecks = new Map();
+const penAnswers = new Map();
+function checkPens(list) {
+  if (!penChecks.has(list))
+    penChecks.set(list, new Promise((resolve) => {
+      penAnswers.set(list, resolve);
+      painter.postMessage({ type: 'pens', list });
+    }));
+  return penChecks.get(list);
+}
+
+// ---- the picture as the stippler will see it ---------------------------------------------------------
+
+// Shown at once as the tone's settings or the pens change, while no run is going and they are right.
+function showTone() {
+  if (run || !photographSize) return;
+  const values = {};
+  for (const name of ['gamma', 'levels']) {
+    const { value, error } = checks[name]();
+    if (error) return;
+    values[name] = value;
+  }
+  const dots = checks.dots();
+  const settings = {
+    ...values,
+    dots: dots.error ? DEFAULT_DOTS : dots.value,
+    invert: fields.invert.checked,
+    pens: pensList(),
+  };
+  lastPicture = photographSize;
+  show({ type: 'tone', settings }, photographSize);
+}
+
+for (const name of ['gamma', 'levels', 'colours']) fields[name].addEventListener('input', showTone);
+for (const name of ['invert', 'levelsAuto', 'pens']) fields[name].addEventListener('change', showTone);
 
 // ---- the worker and a run ----------------------------------------------------------------------------
 
@@ -212,12 +289,16 @@ function restartWorker() {
   startWorker();
 }
 
-form.addEventListener('submit', (event) => {
+let checking = false; // Draw was pressed and waits for brenvik-stipple's answer about the pens
+form.addEventListener('submit', async (event) => {
   event.preventDefault();
-  if (run) return;
-  const settings = readSettings();
-  if (!settings) return;
-  run = { settings, started: performance.now(), files: {}, width: 0, height: 0, dots: null, count: 0 };
+  if (run || checking) return;
+  checking = true;
+  const checked = await checkPens(pensList());
+  checking = false;
+  const settings = readSettings(checked);
+  if (!settings || run) return;
+  run = { settings, started: performance.now(), files: {}, width: 0, height: 0, pens: [], crossings: 0 };
   drawButton.disabled = true;
   cancelButton.disabled = false;
   cancelButton.focus();
@@ -251,36 +332,42 @@ function showMessage(text, failure = false) {
   messageLine.classList.toggle('failure', failure);
 }
 
+// A pen's name in the progress line, when there are several.
+const penLabel = (pen) => (run.pens.length > 1 ? ` (${run.pens[pen].name})` : '');
+
 const handlers = {
-  stage({ stage, width, height }) {
+  stage({ stage, width, height, pens, pen }) {
     if (stage === 'dots') {
       run.width = width;
       run.height = height;
+      run.pens = pens;
+      painter.postMessage({ type: 'layers', colours: pens.map((pen) => pen.colour) });
       progressLine.textContent = 'Dots: placing them…';
     } else if (stage === 'tour') {
-      progressLine.textContent = 'Tour: building a first one…';
+      progressLine.textContent = `Tour${penLabel(pen)}: building a first one…`;
     } else if (stage === 'drawing') {
       progressLine.textContent = 'Drawing…';
     }
   },
-  'dots-step'({ dots, done, planned }) {
-    progressLine.textContent = `Dots: relaxation step ${done} of ${planned}`;
-    show({ type: 'dots', dots }, run, [dots.buffer]);
+  'dots-step'({ pen, dots, done, planned }) {
+    progressLine.textContent = `Dots${penLabel(pen)}: relaxation step ${done} of ${planned}`;
+    show({ type: 'dots', pen, dots }, run, [dots.buffer]);
   },
-  dots({ dots, count, file }) {
-    run.count = count;
-    run.files['dots.svg'] = file;
-    show({ type: 'dots', dots }, run, [dots.buffer]);
+  dots({ pen, dots, count, file }) {
+    run.pens[pen].count = count;
+    run.files[run.pens[pen].dotFile] = file;
+    show({ type: 'dots', pen, dots }, run, [dots.buffer]);
   },
-  'tour-step'({ stage, length, secondsLeft, order }) {
+  'tour-step'({ pen, stage, length, secondsLeft, order }) {
     const left = secondsLeft > 0 ? `, ${Math.ceil(secondsLeft)} s left` : '';
-    progressLine.textContent = `Tour: ${stage}${length > 0 ? `, length ${length.toFixed(3)}` : ''}${left}`;
-    if (order) show({ type: 'tour', order, style: 'line' }, run, [order.buffer]);
+    progressLine.textContent =
+      `Tour${penLabel(pen)}: ${stage}${length > 0 ? `, length ${length.toFixed(3)}` : ''}${left}`;
+    if (order) show({ type: 'tour', pen, order }, run, [order.buffer]);
   },
-  tour({ order, crossings, file }) {
-    run.order = order;
-    run.crossings = crossings;
-    run.files['tour.cyc'] = file;
+  tour({ pen, order, crossings, file }) {
+    run.crossings += crossings;
+    run.files[run.pens[pen].tourFile] = file;
+    show({ type: 'tour', pen, order }, run, [order.buffer]);
   },
   drawing({ file }) {
     run.files['tsp_art.svg'] = file;
@@ -293,14 +380,14 @@ const handlers = {
     run.plotTime = plotTime;
   },
   done({ seconds, timings }) {
-    const { settings, files, width, height, order, count } = run;
-    publishResults(files, run.plotTime);
+    const { settings, files, width, height, pens, crossings } = run;
+    publishResults(files, pens, run.plotTime);
     lastPicture = { width, height };
-    show({ type: 'drawing', order, style: settings.style }, lastPicture, [order.buffer]);
-    endRun(
-      `Done in ${seconds.toFixed(1)} s: ${numberText(count)} dots, one closed line through them` +
-        (run.crossings ? `, ${run.crossings} crossings left.` : ', no crossings.'),
-    );
+    show({ type: 'drawing', style: settings.style }, lastPicture);
+    const count = numberText(pens.reduce((sum, pen) => sum + pen.count, 0));
+    const lines =
+      pens.length > 1 ? `${count} dots for ${pens.length} pens, one closed line through each pen's` : `${count} dots, one closed line through them`;
+    endRun(`Done in ${seconds.toFixed(1)} s: ${lines}` + (crossings ? `, ${crossings} crossings left.` : ', no crossings.'));
     progressLine.textContent = 'Time taken: ' + Object.entries(timings)
       .map(([step, taken]) => `${step} ${taken.toFixed(2)} s`)
       .join(', ');
@@ -331,6 +418,8 @@ function failureText({ reason, name, kind, width, height, most, line, error }) {
       );
     case 'notDots':
       return `${file} is not a dot file that brenvik reads.`;
+    case 'pens':
+      return line;
     case 'notDrawn':
       return `brenvik could not draw the tour:${line}`;
     case 'notPlotted':
@@ -345,14 +434,35 @@ function failureText({ reason, name, kind, width, height, most, line, error }) {
   }
 }
 
-// The finished run's files replace the last ones all at once, so a cancelled or failed run leaves them.
-function publishResults(files, plotTime) {
+// The finished run's files replace the last ones all at once, so a cancelled or failed run leaves them:
+// one pen's under their own links, several pens' in a list, a line for each pen.
+function publishResults(files, pens, plotTime) {
   for (const [name, link] of Object.entries(links)) {
     if (link.href) URL.revokeObjectURL(link.href);
     link.removeAttribute('href');
     link.parentElement.hidden = !files[name];
     if (files[name]) link.href = URL.createObjectURL(files[name]);
   }
+  const penList = $('result-pens').querySelector('ul');
+  for (const link of penList.querySelectorAll('a')) URL.revokeObjectURL(link.href);
+  penList.replaceChildren();
+  if (pens.length > 1) {
+    for (const pen of pens) {
+      const item = document.createElement('li');
+      const swatch = document.createElement('span');
+      swatch.className = 'swatch';
+      swatch.style.background = pen.colour;
+      item.append(swatch);
+      for (const name of [pen.dotFile, pen.tourFile].filter((name) => files[name])) {
+        const link = document.createElement('a');
+        link.download = link.textContent = name;
+        link.href = URL.createObjectURL(files[name]);
+        item.append(link, ' ');
+      }
+      penList.append(item);
+    }
+  }
+  $('result-pens').hidden = pens.length <= 1;
   $('plot-time').textContent = plotTime || '';
   $('results').hidden = false;
 }
@@ -362,9 +472,15 @@ function publishResults(files, plotTime) {
 // A worker paints the preview (preview.js), so that painting 250,000 dots never holds up this thread.
 // Browsers that cannot hand a canvas to a worker show no preview, only the progress line.
 const painter = new Worker('preview.js');
-// What the canvas shows (photograph, dots, tour or drawing), for scripts that wait for it.
+// What the canvas shows (tone, dots, tour or drawing) and how many pictures it has painted, for scripts
+// that wait for it; and brenvik-stipple's answers about pens.
 painter.onmessage = ({ data }) => {
+  if (data.checked) {
+    penAnswers.get(data.checked.list)(data.checked);
+    return;
+  }
   canvas.dataset.shows = data.painted;
+  canvas.dataset.painted = String(Number(canvas.dataset.painted || 0) + 1);
 };
 if (canvas.transferControlToOffscreen) {
   const offscreen = canvas.transferControlToOffscreen();

@@ -1,8 +1,8 @@
 // What brenvik.wasm reports while it works (web/worker_calls.cpp), handed on to the functions the worker
 // gives createBrenvik. Arrays are copied out of brenvik.wasm's memory, which the next call reuses.
 mergeInto(LibraryManager.library, {
-  reportDots: function (dots, count, done, planned) {
-    Module['onDots'](HEAPF32.slice(dots >> 2, (dots >> 2) + 3 * count), done, planned);
+  reportDots: function (pen, dots, count, done, planned) {
+    Module['onDots'](pen, HEAPF32.slice(dots >> 2, (dots >> 2) + 3 * count), done, planned);
   },
   reportTour: function (stage, stageSize, length, secondsLeft, order, count) {
     Module['onTour'](

@@ -1,24 +1,14 @@
 // The page's worker: runs brenvik.wasm away from the page's main thread, photograph to dots to tour to
-// drawing, and tells the page what it sees on the way. The page ends a run by ending the worker.
+// drawing, pen after pen, and tells the page what it sees on the way. The page ends a run by ending the
+// worker.
 'use strict';
 
-importScripts('brenvik.js');
+importScripts('brenvik.js', 'session.js');
 
 // Photographs larger than this are refused, as brenvik-stipple refuses them.
 const MOST_PIXELS = 100000000;
 // Rows of a photograph are handed to brenvik.wasm in bands of about this many pixels.
 const BAND_PIXELS = 1 << 22;
-
-// Results by the number brenvik.wasm keeps them under (web/worker_calls.cpp).
-const RESULTS = {
-  'dots.svg': 0,
-  'tour.cyc': 1,
-  'tsp_art.svg': 2,
-  'plot.svg': 3,
-  console: 4,
-  'plot.gcode': 5,
-  'plot time': 6,
-};
 
 // Why a run cannot go on, in the page's terms: `reason` and what the page needs to word it.
 class RunFailure extends Error {
@@ -32,7 +22,7 @@ class RunFailure extends Error {
 let onDots = () => {};
 let onTour = () => {};
 const loading = createBrenvik({
-  onDots: (dots, done, planned) => onDots(dots, done, planned),
+  onDots: (pen, dots, done, planned) => onDots(pen, dots, done, planned),
   onTour: (stage, length, secondsLeft, order) => onTour(stage, length, secondsLeft, order),
 });
 
@@ -140,83 +130,101 @@ async function readPhotograph(brenvik, photograph) {
 
 // ---- the results -------------------------------------------------------------------------------------
 
-function resultBytes(brenvik, name) {
-  const at = brenvik._resultBytes(RESULTS[name]);
-  return brenvik.HEAPU8.subarray(at, at + brenvik._resultSize(RESULTS[name]));
+function resultBlob(brenvik, name, type, pen = 0) {
+  return new Blob([resultBytes(brenvik, name, pen)], { type });
 }
 
-function resultBlob(brenvik, name, type) {
-  return new Blob([resultBytes(brenvik, name)], { type });
-}
-
-function resultText(brenvik, name) {
-  return new TextDecoder().decode(resultBytes(brenvik, name));
-}
-
-function dotPreview(brenvik, count) {
-  const at = brenvik._dotPreview() / 4;
+function dotPreview(brenvik, pen, count) {
+  const at = brenvik._dotPreview(pen) / 4;
   return brenvik.HEAPF32.slice(at, at + 3 * count);
 }
 
-function tourOrder(brenvik, count) {
-  const at = brenvik._tourOrder() / 4;
+function tourOrder(brenvik, pen, count) {
+  const at = brenvik._tourOrder(pen) / 4;
   return brenvik.HEAP32.slice(at, at + count);
 }
 
 // ---- a run -------------------------------------------------------------------------------------------
 
-// Each step posts what it made; the page shows it. Returns what the next step needs.
+// Each step posts what it made; the page shows it. Returns what the next step needs: the pens, each with
+// its number of dots.
 const steps = {
   async dots(brenvik, request) {
     const { photograph, dotFile, settings } = request;
-    let count;
+    let pens = [{ ...ONE_PEN }];
     if (dotFile) {
       // Dots from a dot file instead of a photograph (for measuring the tour alone).
       const bytes = new Uint8Array(await dotFile.arrayBuffer());
       brenvik.HEAPU8.set(bytes, brenvik._inputBuffer(bytes.length));
-      count = brenvik._readDotFile();
+      const count = brenvik._readDotFile();
       brenvik._inputBuffer(0);
       if (count < 0) throw new RunFailure('notDots', { name: dotFile.name });
+      post({ type: 'stage', stage: 'dots', pens });
     } else {
+      pens = choosePens(brenvik, settings.pens);
+      if (!pens) throw new RunFailure('pens', { line: resultText(brenvik, 'console') });
       post({ type: 'stage', stage: 'photograph' });
       const image = await readPhotograph(brenvik, photograph);
       request.image = image;
-      post({ type: 'stage', stage: 'dots', width: image.width, height: image.height });
-      onDots = (dots, done, planned) => post({ type: 'dots-step', dots, done, planned }, [dots.buffer]);
+      post({ type: 'stage', stage: 'dots', width: image.width, height: image.height, pens });
+      onDots = (pen, dots, done, planned) => post({ type: 'dots-step', pen, dots, done, planned }, [dots.buffer]);
       const seed = BigInt(settings.seed);
-      count = brenvik._stipple(
-        settings.dots,
-        settings.gamma,
-        settings.invert ? 1 : 0,
-        Number(seed >> 32n),
-        Number(seed & 0xffffffffn),
-      );
+      const { auto, black, white } = settings.levels;
+      if (
+        brenvik._stipple(
+          settings.dots,
+          settings.gamma,
+          settings.invert ? 1 : 0,
+          black,
+          white,
+          auto ? 1 : 0,
+          Number(seed >> 32n),
+          Number(seed & 0xffffffffn),
+        ) < 0
+      )
+        throw new RunFailure('notDots', { name: 'dots.svg' });
     }
-    const dots = dotPreview(brenvik, count);
-    post({ type: 'dots', dots, count, file: resultBlob(brenvik, 'dots.svg', 'image/svg+xml') }, [dots.buffer]);
-    return count;
+    pens.forEach((pen, index) => {
+      pen.count = brenvik._dotCount(index);
+      const dots = dotPreview(brenvik, index, pen.count);
+      const file = resultBlob(brenvik, 'dots.svg', 'image/svg+xml', index);
+      post({ type: 'dots', pen: index, dots, count: pen.count, file }, [dots.buffer]);
+    });
+    return pens;
   },
 
-  tour(brenvik, { settings }, count) {
-    post({ type: 'stage', stage: 'tour', seconds: settings.seconds });
-    onTour = (stage, length, secondsLeft, order) =>
-      post({ type: 'tour-step', stage, length, secondsLeft, order }, order ? [order.buffer] : []);
-    const crossings = brenvik._solve(settings.quick ? 1 : 0, settings.seconds);
-    const order = tourOrder(brenvik, count);
-    post({ type: 'tour', order, crossings, file: resultBlob(brenvik, 'tour.cyc', 'text/plain') }, [order.buffer]);
+  tour(brenvik, { settings }, pens) {
+    // The time is shared among the pens in proportion to their dots. A pen without dots gets the empty
+    // tour brenvik-tour writes for it.
+    const total = pens.reduce((sum, pen) => sum + pen.count, 0);
+    pens.forEach((pen, index) => {
+      const seconds = (settings.seconds * pen.count) / total;
+      post({ type: 'stage', stage: 'tour', pen: index, seconds });
+      onTour = (stage, length, secondsLeft, order) =>
+        post({ type: 'tour-step', pen: index, stage, length, secondsLeft, order }, order ? [order.buffer] : []);
+      const crossings = brenvik._solve(index, settings.quick ? 1 : 0, seconds);
+      const order = tourOrder(brenvik, index, pen.count);
+      const file = resultBlob(brenvik, 'tour.cyc', 'text/plain', index);
+      post({ type: 'tour', pen: index, order, crossings, file }, [order.buffer]);
+    });
+    return pens;
   },
 
-  drawing(brenvik, { settings }) {
+  drawing(brenvik, { settings }, pens) {
+    // brenvik draws one pen's dot and tour files; for several pens the page offers each pen's files.
+    if (pens.length > 1) return pens;
     post({ type: 'stage', stage: 'drawing' });
     if (brenvik._draw(settings.style === 'ribbon' ? 1 : 0) !== 0) {
       // brenvik's last console line says why; the page's own files never give it a reason.
       throw new RunFailure('notDrawn', { line: resultText(brenvik, 'console').trim().split('\n').pop() });
     }
     post({ type: 'drawing', file: resultBlob(brenvik, 'tsp_art.svg', 'image/svg+xml') });
+    return pens;
   },
 
   plot(brenvik, { image, settings }) {
-    // On an A4 page across for a picture wider than high, else upright.
+    // brenvik-plot's line of every pen's tour, on an A4 page across for a picture wider than high, else
+    // upright; none when brenvik-plot does not take the pens.
     const across = image ? image.width > image.height : false;
     if (brenvik._plot(across ? 1 : 0) !== 0) return;
     post({ type: 'plot', file: resultBlob(brenvik, 'plot.svg', 'image/svg+xml') });

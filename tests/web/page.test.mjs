@@ -1,7 +1,8 @@
 // The page in Debian's Chromium, worked through its own controls as a user works it: the example drawn
-// as a ribbon, and a landscape photograph inverted and drawn as a line, with the very bytes the
-// command-line programs write (brenvik-stipple, brenvik and brenvik-plot), every kind of bad input
-// answered on the page, and nothing logged as an error or fetched from outside the page's own origin.
+// as a ribbon, a landscape photograph inverted and drawn as a line, and in CMYK with automatic levels,
+// with the very bytes the command-line programs write (brenvik-stipple, brenvik-tour, brenvik and
+// brenvik-plot), the picture the stippler will see shown before Draw, every kind of bad input answered
+// on the page, and nothing logged as an error or fetched from outside the page's own origin.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
@@ -53,8 +54,8 @@ const messageText = () => page.locator('#message').textContent();
 
 async function setFields(values) {
   for (const [name, value] of Object.entries(values)) {
-    if (name === 'Style') await field(name).selectOption(value);
-    else if (name === 'Invert') await field(name).setChecked(value);
+    if (name === 'Style' || name === 'Pens') await field(name).selectOption(value);
+    else if (name === 'Invert' || name === 'Auto') await field(name).setChecked(value);
     else await field(name).fill(String(value));
   }
 }
@@ -168,6 +169,51 @@ describe('the page', () => {
     await compareWithThePrograms({ photograph, count: 1200, gamma: 1, invert: true, seed: 11, ribbon: false, across: true });
   });
 
+  test('draws a colour photograph in CMYK: each pen\'s dots and tour are the programs\' files', async () => {
+    // A colour photograph rather than the grey example, which CMYK draws in black alone: here every pen
+    // has dots, so a file given to the wrong pen shows.
+    const photograph = join(folder, 'colour.png');
+    await writeFile(photograph, colourPng(240, 150));
+    await field('Photograph').setInputFiles(photograph);
+    await page.locator('#photograph-name', { hasText: 'colour.png' }).waitFor();
+    await setFields({ Dots: 1200, Gamma: 1.2, Invert: false, Auto: true, Seed: 5, Seconds: 0, Pens: 'cmyk' });
+    assert.match(await draw(), /^Done in .*: 1,200 dots for 4 pens, one closed line through each pen's, no crossings\.$/);
+    await page.locator('#preview[data-shows="drawing"]').waitFor();
+    const native = await mkdtemp(join(folder, 'pens-'));
+    const stipple = ['--gamma', '1.2', '--levels', 'auto', '--seed', '5', '--pens', 'cmyk', photograph, '1200', 'dots.svg'];
+    const stippled = runProgram(builds.brenvikStipple, stipple, native);
+    assert.equal(stippled.status, 0, stippled.stderr);
+    for (const pen of ['cyan', 'magenta', 'yellow', 'black']) {
+      const dots = await download(`dots-${pen}.svg`);
+      assert.ok(dots.equals(await readFile(join(native, `dots-${pen}.svg`))), `dots-${pen}.svg is brenvik-stipple's file`);
+      assert.match(dots.toString('latin1'), /<circle [^>]* fill="#[0-9a-f]{6}"\/>/);
+      const toured = runProgram(builds.brenvikTour, ['--seconds', '0', '--threads', '1', `dots-${pen}.svg`], native);
+      assert.equal(toured.status, 0, toured.stderr);
+      const tour = await download(`dots-${pen}.cyc`);
+      assert.ok(tour.equals(await readFile(join(native, `dots-${pen}.cyc`))), `dots-${pen}.cyc is brenvik-tour's file`);
+    }
+    assert.equal(await link('dots.svg').isVisible(), false, 'one pen\'s links are gone');
+    assert.equal(await link('tsp_art.svg').isVisible(), false);
+    await setFields({ Auto: false, Pens: 'one' });
+  });
+
+  test('the picture the stippler will see changes with Levels at once, before Draw', async () => {
+    // Each action's picture, once painted.
+    const painted = async (action) => {
+      const before = await page.evaluate(() => Number(document.getElementById('preview').dataset.painted || 0));
+      await action();
+      await page.waitForFunction((before) => Number(document.getElementById('preview').dataset.painted || 0) > before, before);
+      return page.locator('#preview').screenshot();
+    };
+    // A dim, hazy photograph, which automatic levels stretch.
+    const dim = png(90, 60, (x, y) => Array(3).fill(110 + ((x + y) % 40)));
+    const asGiven = await painted(() => field('Photograph').setInputFiles({ name: 'dim.png', mimeType: 'image/png', buffer: dim }));
+    assert.equal(await page.locator('#preview').getAttribute('data-shows'), 'tone');
+    const stretched = await painted(() => setFields({ Auto: true }));
+    assert.ok(!stretched.equals(asGiven), 'Auto changed the picture');
+    assert.ok((await painted(() => setFields({ Auto: false }))).equals(asGiven), 'and back');
+  });
+
   test('fields out of range are named, and nothing starts', async () => {
     const cases = [
       { values: { Dots: 0 }, field: 'dots', text: 'Dots must be a whole number from 1 to 254,999.' },
@@ -181,13 +227,21 @@ describe('the page', () => {
       { values: { Feed: 1000001 }, field: 'feed', text: 'Feed must be a speed in mm/min above 0, up to 1,000,000.' },
       { values: { 'Pen up': '' }, field: 'pen-up', text: 'Pen up must be one line of G-code.' },
       { values: { 'Pen down': 'G0\tZ0' }, field: 'pen-down', text: 'Pen down must be one line of G-code.' },
+      { values: { Levels: '200,100' }, field: 'levels', text: LEVELS_MESSAGE },
+      { values: { Levels: '0,256' }, field: 'levels', text: LEVELS_MESSAGE },
+      // The pens get brenvik-stipple's own message.
+      { values: { Pens: 'own', Colours: '#ff0000,#00aa00,#FF0000' }, field: 'colours', pens: true },
+      { values: { Pens: 'own', Colours: '#ff0000, #00aa00' }, field: 'colours', pens: true },
+      { values: { Pens: 'own', Colours: Array.from({ length: 9 }, (_, i) => `#0000${i}0`).join() }, field: 'colours', pens: true },
     ];
-    const good = { Dots: 3000, Gamma: 1, Seconds: 1, Seed: 7, Feed: 3000, 'Pen up': 'G0 Z5', 'Pen down': 'G0 Z0' };
-    for (const { values, field: name, text } of cases) {
+    const good = { Dots: 3000, Gamma: 1, Levels: '0,255', Pens: 'one', Seconds: 1, Seed: 7, Feed: 3000, 'Pen up': 'G0 Z5', 'Pen down': 'G0 Z0' };
+    for (const { values, field: name, text, pens } of cases) {
       await setFields({ ...good, ...values });
       // From the keyboard: Enter in the field asks to draw.
       await page.locator(`#${name}`).press('Enter');
-      assert.equal(await page.locator(`#${name}-error`).textContent(), text);
+      const expected = pens ? brenvikStippleMessage(['--pens', values.Colours]) : text;
+      await page.locator(`#${name}-error`, { hasText: expected }).waitFor();
+      assert.equal(await page.locator(`#${name}-error`).textContent(), expected);
       assert.equal(await page.locator(`#${name}`).getAttribute('aria-invalid'), 'true');
       assert.equal(await page.evaluate(() => document.activeElement.id), name);
       assert.equal(await button('Cancel').isDisabled(), true, 'no run started');
@@ -225,7 +279,7 @@ describe('the page', () => {
   ];
   for (const { kind, name, bytes, drop, text } of photographs) {
     test(`${kind} gets a message`, async () => {
-      const resultsBefore = await link('dots.svg').getAttribute('href');
+      const resultsBefore = await page.locator('#results').innerHTML();
       if (drop) {
         const transfer = await page.evaluateHandle(
           ({ name, bytes }) => {
@@ -243,7 +297,7 @@ describe('the page', () => {
       await page.locator('#photograph-name', { hasText: name }).waitFor();
       assert.match(await draw(), text);
       assert.equal(await page.locator('#message').getAttribute('class'), 'failure');
-      assert.equal(await link('dots.svg').getAttribute('href'), resultsBefore, 'the last results stay');
+      assert.equal(await page.locator('#results').innerHTML(), resultsBefore, 'the last results stay');
     });
   }
 
@@ -255,17 +309,30 @@ describe('the page', () => {
   });
 });
 
+const LEVELS_MESSAGE = 'Levels must be BLACK,WHITE with 0 <= BLACK < WHITE <= 255, such as 20,235; or choose Auto.';
+
+// What brenvik-stipple says of these options, without its name: the first line of its usage error.
+function brenvikStippleMessage(options) {
+  const { status, stderr } = runProgram(builds.brenvikStipple, [...options, 'in.png', '100', 'dots.svg'], folder);
+  assert.equal(status, 2, stderr);
+  return stderr.split('\n')[0].replace(/^brenvik-stipple: /, '');
+}
+
 // A PNG of width x height colour pixels, red growing along the rows, green down the columns and blue
 // across both, so that every pixel and every channel counts.
 function colourPng(width, height) {
+  return png(width, height, (x, y) => [
+    Math.round((255 * x) / (width - 1)),
+    Math.round((255 * y) / (height - 1)),
+    (x + 2 * y) % 256,
+  ]);
+}
+
+// A PNG of width x height pixels whose red, green and blue are colour(x, y).
+function png(width, height, colour) {
   const rows = Buffer.alloc((3 * width + 1) * height);
   for (let y = 0; y < height; ++y)
-    for (let x = 0; x < width; ++x) {
-      const at = y * (3 * width + 1) + 1 + 3 * x;
-      rows[at] = Math.round((255 * x) / (width - 1));
-      rows[at + 1] = Math.round((255 * y) / (height - 1));
-      rows[at + 2] = (x + 2 * y) % 256;
-    }
+    for (let x = 0; x < width; ++x) rows.set(colour(x, y), y * (3 * width + 1) + 1 + 3 * x);
   const chunk = (type, data) => {
     const length = Buffer.alloc(4);
     length.writeUInt32BE(data.length);
