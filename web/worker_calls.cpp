@@ -111,10 +111,10 @@ Failure plotOnA4(bool across, std::span<const std::string_view> more, plot::Plot
   arguments.insert(arguments.end(), {"dots.svg", "tour.cyc", "plot"});
   const plot::ParsedCommandLine parsed = plot::parseCommandLine(arguments);
   if (parsed.usageError) return parsed.usageError;
-  plot::Positions stops;
-  stops.reserve(session.order.size());
-  for (std::int32_t index : session.order) stops.push_back(session.dots[static_cast<std::size_t>(index)]);
-  return plot::plotLineDrawing(parsed.line, stops, drawing);
+  plot::PenDots pen;
+  pen.stops.reserve(session.order.size());
+  for (std::int32_t index : session.order) pen.stops.push_back(session.dots[static_cast<std::size_t>(index)]);
+  return plot::plotLineDrawing(parsed.line, std::span(&pen, 1), drawing);
 }
 
 } // namespace
