@@ -33,8 +33,13 @@ std::string paintText(const Rgb& colour) {
 }
 
 std::string penTitle(const PenDots& pen, std::size_t number, std::size_t count) {
-  std::string text = "pen " + std::to_string(number) + " of " + std::to_string(count) + ", " + pen.name;
-  if (pen.name != colourText(pen.colour)) text += " " + colourText(pen.colour);
+  // Appended piece by piece: g++ 12 at -O3 takes "literal" + a temporary string for an overlapping copy.
+  std::string text = "pen ";
+  text += std::to_string(number) + " of " + std::to_string(count) + ", " + pen.name;
+  if (pen.name != colourText(pen.colour)) {
+    text += ' ';
+    text += colourText(pen.colour);
+  }
   return text;
 }
 

@@ -162,7 +162,7 @@ DocumentText strokeDocument(const PageLayout& layout, double pen, const std::vec
   const std::string unit(unitName(layout.unit));
   for (std::size_t p = 0; p < pens.size(); ++p) {
     const std::string style = strokeStyle(pen, pens[p].colour);
-    // One pen's parts as layers carry the style themselves, as they did before there were pens.
+    // A lone pen's parts, as layers, carry the style themselves; several pens' layers hold theirs.
     const bool penGroup = pens.size() > 1 || !asLayers;
     if (penGroup) openPen(out, pens, p, style);
     for (const Layer& layer : layers) {
