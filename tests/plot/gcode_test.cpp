@@ -443,7 +443,7 @@ TEST(PlotProgram, EstimateSaysTheReportAlone) {
 // ---- pens -----------------------------------------------------------------------------------------------
 
 // The strokes of pen layer `number` of an SVG document with several pens.
-std::vector<Polyline> penStrokes(const std::string& svg, int number) {
+std::vector<Polyline> penStrokes(const std::string& svg, std::size_t number) {
   const std::size_t begin =
       svg.find("<g inkscape:groupmode=\"layer\" id=\"pen" + std::to_string(number) + "\"");
   const std::size_t end =
@@ -485,7 +485,7 @@ TEST(PlotProgram, GcodeChangesPensWithThePenUpAndSaysWhich) {
     ASSERT_EQ(changes.size(), 3u);
     changes.push_back(machine.strokes.size());
     const std::string svg = f.read("out.svg");
-    for (int pen = 1; pen <= 3; ++pen) {
+    for (std::size_t pen = 1; pen <= 3; ++pen) {
       SCOPED_TRACE(pen);
       Machine drawn;
       drawn.strokes.assign(machine.strokes.begin() + static_cast<std::ptrdiff_t>(changes[pen - 1]),
@@ -500,7 +500,7 @@ TEST(PlotProgram, GcodeChangesPensWithThePenUpAndSaysWhich) {
             0);
   const std::string svg = f.read("out.svg");
   const std::string files[] = {"out-1-cyan.gcode", "out-2-8b4513.gcode", "out-3-black.gcode"};
-  for (int pen = 1; pen <= 3; ++pen) {
+  for (std::size_t pen = 1; pen <= 3; ++pen) {
     SCOPED_TRACE(files[pen - 1]);
     const Machine machine = interpret(f.read(files[pen - 1]));
     EXPECT_EQ(machine.error, "");
