@@ -106,31 +106,15 @@ TEST(PlotProgram, ColoursOverrideTheDotFiles) {
             threePens(penLayer(1, "cyan", "#00ffff", B_PATH) + penLayer(2, "black", "black", K_PATH) +
                       penLayer(3, "black", "black", C_PATH)));
 
+  // A usage error is one line and writes nothing (the other refusals: PlotCommandLine.RefusesBadPens).
   std::remove(f.path("out.svg").c_str());
-  const std::string nine =
-      " k.svg k.cyc c.svg c.cyc b.svg b.cyc k.svg k.cyc c.svg c.cyc b.svg b.cyc k.svg k.cyc "
-      "c.svg c.cyc b.svg b.cyc out.svg";
-  const std::vector<std::pair<std::string, std::string>> rows = {
-      {"--colours '#ff0000' " + PEN_FILES + " out.svg", "--colours names 1 colour for 3 pens"},
-      {"--colours '#ff0000,#00ff00,#0000ff,#000000' " + PEN_FILES + " out.svg",
-       "--colours names 4 colours for 3 pens"},
-      {"--colours '#ff0000,#00ff00,blue' " + PEN_FILES + " out.svg",
-       "--colours needs colours #rrggbb separated by commas, not \"#ff0000,#00ff00,blue\""},
-      {"--colours '#ff000,#00ff00,#0000ff' " + PEN_FILES + " out.svg",
-       "--colours needs colours #rrggbb separated by commas, not \"#ff000,#00ff00,#0000ff\""},
-      {"--colours '#ff0000,,#0000ff' " + PEN_FILES + " out.svg",
-       "--colours needs colours #rrggbb separated by commas, not \"#ff0000,,#0000ff\""},
-      {PEN_FILES + " out.svg extra.svg", "too many file names"},
-      {nine, "at most 8 pens (DOTS TOUR pairs), not 9"},
-  };
-  for (const auto& [arguments, problem] : rows) {
-    SCOPED_TRACE(arguments);
-    Outcome r = f.plot(arguments);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "brenvik-plot: " + problem + "\nusage: brenvik-plot [options] DOTS TOUR OUT\n");
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(f.names(), (std::vector<std::string>{"b.cyc", "b.svg", "c.cyc", "c.svg", "k.cyc", "k.svg"}));
-  }
+  Outcome r = f.plot("--colours '#ff0000' " + PEN_FILES + " out.svg");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(
+      r.err,
+      "brenvik-plot: --colours names 1 colour for 3 pens\nusage: brenvik-plot [options] DOTS TOUR OUT\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(f.names(), (std::vector<std::string>{"b.cyc", "b.svg", "c.cyc", "c.svg", "k.cyc", "k.svg"}));
 }
 
 } // namespace
