@@ -5,8 +5,8 @@
 
 #include "bench/quality_measures.hpp"
 #include "format/whole_text.hpp"
+#include "math/colour_space.hpp"
 #include "platform/program_frame.hpp"
-#include "stipple/colour_space.hpp"
 #include "stipple/image_reader.hpp"
 #include "stipple/pen_set.hpp"
 

@@ -1,7 +1,8 @@
 # The start every whole-program benchmark shares, and its one way of timing a program; sourced by
-# bench/run.sh, bench/stipple_bench.sh, bench/colour_bench.sh, bench/plot_bench.sh, bench/tour_bench.sh
-# and bench/web_bench.sh (whose bench/web_bench.mjs times the native programs through timed_run). Sets
-# root (the repository, also the working directory) and release (its release build).
+# bench/run.sh, bench/stipple_bench.sh, bench/colour_bench.sh, bench/plot_bench.sh,
+# bench/plot_pens_bench.sh, bench/tour_bench.sh and bench/web_bench.sh (whose bench/web_bench.mjs times
+# the native programs through timed_run). Sets root (the repository, also the working directory) and
+# release (its release build).
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"

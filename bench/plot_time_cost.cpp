@@ -55,12 +55,13 @@ int main(int argc, char** argv) {
     PlotInput input;
     PageLayout layout;
     Failure failure = readPlotInput(argv[1], argv[2], input);
-    if (!failure) failure = placeOnPage(options, input.stops, layout);
+    const PenDots pen{"black", {}, std::move(input.stops)};
+    if (!failure) failure = placeOnPage(options, std::span(&pen, 1), layout);
     if (failure) {
       std::fprintf(stderr, "brenvik-plot-time-cost: %s\n", failure->c_str());
       return 1;
     }
-    const std::vector<Layer> parts{Layer{tourLine(input.stops, layout), 0, 1}};
+    const std::vector<Layer> parts{Layer{tourLine(pen.stops, layout), 0, 1}};
     const double written = processorSeconds();
     const DocumentText text = gcodeDocument(layout, parts, options.machine, "line", {});
     document.push_back(processorSeconds() - written);

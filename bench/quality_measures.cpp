@@ -1,6 +1,6 @@
 #include "bench/quality_measures.hpp"
 
-#include "stipple/colour_space.hpp"
+#include "math/colour_space.hpp"
 #include "stipple/dot_grid.hpp"
 
 #include <algorithm>

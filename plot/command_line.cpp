@@ -22,9 +22,10 @@ std::optional<std::string> setLength(std::optional<Length>& target, std::string_
 constexpr std::string_view FLAGS[] = {"--reverse", "--estimate"};
 
 constexpr std::string_view VALUED[] = {
-    "--style",     "--width",   "--height",   "--fit",       "--margin",       "--pen",         "--split",
-    "--tolerance", "--threads", "--format",   "--feed",      "--pen-up",       "--pen-down",    "--laser",
-    "--travel",    "--accel",   "--junction", "--pen-delay", "--steps-per-mm", "--pause-every", "--from"};
+    "--style",        "--width",       "--height",  "--fit",    "--margin",   "--pen",
+    "--split",        "--tolerance",   "--threads", "--format", "--feed",     "--pen-up",
+    "--pen-down",     "--laser",       "--travel",  "--accel",  "--junction", "--pen-delay",
+    "--steps-per-mm", "--pause-every", "--from",    "--colours"};
 
 // A figure of the machine: a number above 0 (or, with `zeroToo`, 0 or more) up to a million.
 bool setFigure(std::string_view text, double& target, bool zeroToo) {
@@ -131,6 +132,11 @@ Failure setOption(CommandLine& options, std::string_view name, std::string_view 
     (name == "--pen-up" ? options.machine.penUp : options.machine.penDown) = std::string(value);
     return std::nullopt;
   }
+  if (name == "--colours") {
+    if (!readColourList(value, options.colours.emplace()))
+      return "--colours needs colours #rrggbb separated by commas, not " + quoted(value);
+    return std::nullopt;
+  }
   if (name == "--tolerance") {
     if (!parseWholeText(value, options.tolerance) || !std::isfinite(options.tolerance) ||
         options.tolerance <= 0)
@@ -161,6 +167,10 @@ std::optional<std::string> checkCombination(const CommandLine& options) {
     return std::string("--from counts the parts of --split or --pause-every: give one of them");
   if (options.reverse && options.style == Style::ribbon)
     return std::string("--reverse is for pens: --style line or ribbon-pen");
+  if (options.colours && options.colours->size() != options.pens.size())
+    return "--colours names " + std::to_string(options.colours->size()) +
+           (options.colours->size() == 1 ? " colour for " : " colours for ") +
+           std::to_string(options.pens.size()) + (options.pens.size() == 1 ? " pen" : " pens");
   if (options.machine.laserPower && options.format != OutputFormat::gcode)
     return std::string("--laser is for G-code: --format gcode");
   const MachineCommands pen;
@@ -186,13 +196,19 @@ ParsedCommandLine parseCommandLine(std::span<const std::string_view> arguments) 
     return parsed;
   }
   const std::vector<std::string_view>& files = walked.files;
-  if (files.size() != 3) {
+  // DOTS TOUR pairs, one a pen, then OUT: an even count is one name too many.
+  if (files.size() < 3 || files.size() % 2 == 0) {
     parsed.usageError = files.size() < 3 ? "DOTS, TOUR and OUT are needed" : "too many file names";
     return parsed;
   }
-  options.dotsFile = std::string(files[0]);
-  options.tourFile = std::string(files[1]);
-  options.outFile = std::string(files[2]);
+  if (files.size() / 2 > MOST_PENS) {
+    parsed.usageError = "at most " + std::to_string(MOST_PENS) + " pens (DOTS TOUR pairs), not " +
+                        std::to_string(files.size() / 2);
+    return parsed;
+  }
+  for (std::size_t i = 0; i + 1 < files.size(); i += 2)
+    options.pens.push_back({std::string(files[i]), std::string(files[i + 1])});
+  options.outFile = std::string(files.back());
   parsed.usageError = checkCombination(options);
   return parsed;
 }

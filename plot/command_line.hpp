@@ -1,6 +1,7 @@
 #pragma once
 // The options and file names of brenvik-plot.
 
+#include "dots/pen_colour.hpp"
 #include "platform/command_options.hpp"
 #include "platform/failure.hpp"
 #include "platform/program_frame.hpp"
@@ -11,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brenvik::plot {
 
@@ -36,6 +38,12 @@ struct MachineMotion {
   double stepsPerMm = 80; // on each axis: the planner works on positions in whole steps
 };
 
+// One pen's files: its dots and their tour.
+struct PenFiles {
+  std::string dotsFile;
+  std::string tourFile;
+};
+
 struct CommandLine {
   Style style = Style::line;
   std::optional<Length> width;
@@ -52,9 +60,9 @@ struct CommandLine {
   std::optional<Length> pauseEvery;
   std::size_t fromPart = 1; // the first part written
   bool reverse = false;
-  bool estimate = false; // the report alone, no document
-  std::string dotsFile;
-  std::string tourFile;
+  bool estimate = false;                   // the report alone, no document
+  std::optional<std::vector<Rgb>> colours; // the pens' colours in the order given, over the dot files'
+  std::vector<PenFiles> pens;              // in the order given
   std::string outFile;
 };
 
@@ -71,12 +79,20 @@ ParsedCommandLine parseCommandLine(std::span<const std::string_view> arguments);
 Unit documentUnit(const CommandLine& options);
 
 inline const Program PLOT_PROGRAM{
-    "brenvik-plot", "[options] DOTS TOUR OUT",
+    "brenvik-plot", "[options] DOTS TOUR [DOTS TOUR]... OUT",
     "Draws the closed tour TOUR through the dots of DOTS (read as brenvik reads them) for pen plotters,\n"
     "lasers and cutters, in real units, and writes OUT: an SVG document, G-code or HPGL. TOUR visits\n"
     "every dot once, in one of three formats: brenvik's own (one 0-based dot index a line), a TSPLIB\n"
     "tour (TOUR_SECTION, then the 1-based node numbers) or an index list (the number of dots, then the\n"
     "0-based indices). Lengths take a unit: mm, cm, in, pt or px (96 to the inch).\n"
+    "\n"
+    "In colour, DOTS TOUR [DOTS TOUR]... OUT: each pair is one pen (at most 8), all on one page at\n"
+    "one scale, each in its colour (its dots' fill=\"#rrggbb\", black where they name none), the\n"
+    "lightest first. SVG gets one Inkscape layer a pen, labelled with its number and name (\"1\n"
+    "yellow\", \"2 #8b4513\"); G-code stops before each next pen with the pen up, a comment naming\n"
+    "it and M0; HPGL takes each pen by its number (SP1, SP2, ...); --split makes one G-code or HPGL\n"
+    "file a part and pen (OUT-1-yellow.gcode, OUT-2-cyan.gcode, ...). The report gives each pen's\n"
+    "ink and plot time on a line of its own.\n"
     "\n"
     "options:\n"
     "  --style line        one closed path stroked with the pen (default)\n"
@@ -117,6 +133,8 @@ inline const Program PLOT_PROGRAM{
     "                      commands: M4 (the power follows the speed), travel at S0, drawing at\n"
     "                      S POWER, no Z moves\n"
     "  --estimate          only the report, on standard output; OUT is not written\n"
+    "  --colours C,...     the pens' colours, #rrggbb, one for each DOTS TOUR pair in their order\n"
+    "                      (default: each dot file's fill, black where it names none)\n"
     "\n"
     "The report on standard error gives the ink, the pen-up travel, the pen lifts and the plot time:\n"
     "the time a GRBL-style controller takes, with its acceleration, its corner speeds and its\n"

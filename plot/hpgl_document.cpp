@@ -65,14 +65,23 @@ struct HpglWriter {
 
 } // namespace
 
-DocumentText hpglDocument(const PageLayout& layout, const std::vector<Stroke>& strokes) {
+DocumentText hpglDocument(const PageLayout& layout, std::span<const Layer> parts) {
   DocumentText out;
   std::size_t points = 0;
-  for (const Stroke& s : strokes) points += s.points.size() + 1;
-  out.reserve(11 * points + 16 * strokes.size() + 64);
-  out += "IN;\nSP1;\n";
+  std::size_t strokes = 0;
+  for (const Layer& part : parts) {
+    strokes += part.strokes.size();
+    for (const Stroke& s : part.strokes) points += s.points.size() + 1;
+  }
+  out.reserve(11 * points + 16 * strokes + 64 + 16 * parts.size());
+  out += "IN;\n";
   HpglWriter writer{out, {}};
-  walkStrokes(machineFrame(layout), strokes, writer);
+  const MachineFrame frame = machineFrame(layout);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i == 0 || parts[i].pen != parts[i - 1].pen)
+      out += (i > 0 ? "PU;\nSP" : "SP") + std::to_string(parts[i].pen + 1) + ";\n";
+    walkStrokes(frame, parts[i].strokes, writer);
+  }
   out += "PU;\nSP0;\n";
   return out;
 }

@@ -14,6 +14,7 @@ struct Layer {
   std::vector<Stroke> strokes;
   double length = 0;
   std::size_t number = 1; // counted from 1 along the whole drawing
+  std::size_t pen = 0;    // the pen's place in the drawing order
 };
 
 std::vector<Layer> splitIntoLayers(const std::vector<Stroke>& strokes, double most);

@@ -1,6 +1,7 @@
 // The steps every style shares, and the line style: nothing here needs a polygon library.
 
 #include "format/short_number.hpp"
+#include "platform/file_name.hpp"
 #include "plot/gcode_document.hpp"
 #include "plot/hpgl_document.hpp"
 #include "plot/layers.hpp"
@@ -41,44 +42,64 @@ double travelOf(const std::vector<Layer>& parts) {
   return travel;
 }
 
-void machineDocuments(const CommandLine& options, const std::vector<Layer>& parts, PlotDrawing& drawing) {
+// The comment before part i's pause: the next pen where the pen changes, the next part with --split
+// or --pause-every.
+std::vector<std::string> pauseNotes(std::span<const PenDots> pens, const std::vector<Layer>& parts,
+                                    const PlotDrawing& drawing) {
+  const Unit unit = drawing.layout.unit;
+  std::vector<std::string> notes(parts.size());
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    std::vector<std::string> next;
+    if (parts[i].pen != parts[i - 1].pen)
+      next.push_back(penLine(pens, parts[i].pen, drawing.pens[parts[i].pen], unit));
+    if (!drawing.parts.empty()) next.push_back(partLine(drawing.parts[i], drawing.partsInAll, unit));
+    notes[i] = "next: " + next.front() + (next.size() > 1 ? "; " + next.back() : "");
+  }
+  return notes;
+}
+
+void machineDocuments(const CommandLine& options, std::span<const PenDots> pens,
+                      const std::vector<Layer>& parts, PlotDrawing& drawing) {
   const PageLayout& layout = drawing.layout;
   const Unit unit = layout.unit;
   const std::string page = std::string(styleName(options.style)) + ", " + shortNumber(layout.width) + " x " +
                            shortNumber(layout.height) + " " + std::string(unitName(unit));
-  if (options.split) {
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-      const std::span<const Layer> part(&parts[i], 1);
-      drawing.documents.push_back(
-          options.format == OutputFormat::hpgl
-              ? hpglDocument(layout, parts[i].strokes)
-              : gcodeDocument(layout, part, options.machine,
-                              page + ", " + partLine(drawing.parts[i], drawing.partsInAll, unit), {}));
-    }
+  if (options.format == OutputFormat::hpgl && !options.split) {
+    drawing.documents.push_back(hpglDocument(layout, parts));
     return;
   }
-  if (options.format == OutputFormat::hpgl) {
-    drawing.documents.push_back(hpglDocument(layout, parts.front().strokes));
-    return;
+  for (std::size_t i = 0; options.split && i < parts.size(); ++i) {
+    const std::span<const Layer> part(&parts[i], 1);
+    std::string title = page + ", " + partLine(drawing.parts[i], drawing.partsInAll, unit);
+    if (pens.size() > 1) title += ", " + penTitle(pens[parts[i].pen], parts[i].pen + 1, pens.size());
+    drawing.documents.push_back(options.format == OutputFormat::hpgl
+                                    ? hpglDocument(layout, part)
+                                    : gcodeDocument(layout, part, options.machine, title, {}));
   }
-  std::vector<std::string> pauseNotes;
-  for (const PartFigures& part : drawing.parts)
-    pauseNotes.push_back("next: " + partLine(part, drawing.partsInAll, unit));
-  drawing.documents.push_back(gcodeDocument(
-      layout, parts, options.machine,
-      page + ": " + plotFigures(drawing.inkLength, std::nullopt, unit, drawing.penLifts, drawing.seconds),
-      pauseNotes));
+  if (options.split) return;
+  std::string title =
+      page + ": " + plotFigures(drawing.inkLength, std::nullopt, unit, drawing.penLifts, drawing.seconds);
+  if (pens.size() > 1)
+    title += "; first: " + penLine(pens, parts.front().pen, drawing.pens[parts.front().pen], unit);
+  drawing.documents.push_back(
+      gcodeDocument(layout, parts, options.machine, title, pauseNotes(pens, parts, drawing)));
+}
+
+Bounds unionOf(const Bounds& a, const Bounds& b) {
+  return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX),
+          std::max(a.maxY, b.maxY)};
 }
 
 } // namespace
 
 std::string layerFileName(const std::string& fileName, std::size_t layer) {
-  const std::size_t slash = fileName.find_last_of('/');
-  const std::size_t dot = fileName.find_last_of('.');
-  const bool extension =
-      dot != std::string::npos && dot > 0 && (slash == std::string::npos || dot > slash + 1);
-  const std::size_t at = extension ? dot : fileName.size();
-  return fileName.substr(0, at) + "-" + std::to_string(layer) + fileName.substr(at);
+  return fileNameWith(fileName, std::to_string(layer));
+}
+
+std::string partFileName(const std::string& fileName, const PartFigures& part,
+                         std::span<const PenDots> pens) {
+  const std::string numbered = layerFileName(fileName, part.number);
+  return pens.size() < 2 ? numbered : fileNameWith(numbered, penFileWord(pens[part.pen]));
 }
 
 std::string plotFigures(double inkLength, std::optional<double> penUpTravel, Unit unit, std::size_t penLifts,
@@ -94,40 +115,75 @@ std::string partLine(const PartFigures& part, std::size_t partsInAll, Unit unit)
          plotFigures(part.inkLength, std::nullopt, unit, part.penLifts, part.seconds);
 }
 
-std::optional<std::string> placeOnPage(const CommandLine& options, const Positions& stops,
+std::string penLine(std::span<const PenDots> pens, std::size_t pen, const PenFigures& figures, Unit unit) {
+  return penTitle(pens[pen], pen + 1, pens.size()) + ": " + countOf(pens[pen].stops.size(), "dot") + ", " +
+         plotFigures(figures.inkLength, std::nullopt, unit, figures.penLifts, figures.seconds);
+}
+
+Bounds inkBounds(std::span<const PenDots> pens, bool withRadii) {
+  std::optional<Bounds> all;
+  for (const PenDots& pen : pens)
+    if (!pen.stops.empty()) {
+      const Bounds ink = inkBounds(pen.stops, withRadii);
+      all = all ? unionOf(*all, ink) : ink;
+    }
+  return all.value_or(Bounds{});
+}
+
+std::optional<std::string> placeOnPage(const CommandLine& options, std::span<const PenDots> pens,
                                        PageLayout& layout) {
   const bool line = options.style == Style::line;
   const double pen = convertLength(options.pen, documentUnit(options));
-  if (auto failure = layoutPage(options, inkBounds(stops, !line), line ? pen / 2 : 0, layout)) return failure;
+  if (auto failure = layoutPage(options, inkBounds(pens, !line), line ? pen / 2 : 0, layout)) return failure;
   if (!(std::max(layout.width, layout.height) * 1000 <= MOST_PAGE_THOUSANDTHS))
     return std::string("the drawing spans too many thousandths of a unit");
   return std::nullopt;
 }
 
-void timeDrawing(const CommandLine& options, std::span<const Layer> parts, PlotDrawing& drawing) {
+void timeDrawing(const CommandLine& options, std::span<const Layer> parts, std::size_t penCount,
+                 PlotDrawing& drawing) {
   const PlotTime time = timeParts(machineFrame(drawing.layout), parts, options.machine.feed, options.motion,
                                   options.machine.laserPower.has_value(), options.split.has_value());
   drawing.seconds = time.seconds;
   drawing.penLifts = time.lifts;
+  drawing.pens.assign(penCount, PenFigures{});
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    PenFigures& pen = drawing.pens[parts[i].pen];
+    pen.inkLength += parts[i].length;
+    pen.penLifts += time.partLifts[i];
+    pen.seconds += time.partSeconds[i];
+  }
   drawing.parts.clear();
   if (!options.split && !options.pauseEvery) return;
   for (std::size_t i = 0; i < parts.size(); ++i)
-    drawing.parts.push_back({parts[i].number, parts[i].length, time.partLifts[i], time.partSeconds[i]});
+    drawing.parts.push_back(
+        {parts[i].number, parts[i].pen, parts[i].length, time.partLifts[i], time.partSeconds[i]});
 }
 
-std::optional<std::string> penDocuments(const CommandLine& options, std::vector<Stroke> strokes,
-                                        PlotDrawing& drawing) {
+std::optional<std::string> penDocuments(const CommandLine& options, std::span<const PenDots> pens,
+                                        std::vector<std::vector<Stroke>> strokes, PlotDrawing& drawing) {
   const PageLayout& layout = drawing.layout;
-  double ink = 0;
-  for (const Stroke& s : strokes) ink += strokeLength(s);
+  const std::optional<Length>& cut = options.split ? options.split : options.pauseEvery;
   std::vector<Layer> parts;
-  if (const std::optional<Length>& cut = options.split ? options.split : options.pauseEvery) {
-    const double most = convertLength(*cut, layout.unit);
-    if (ink / most > static_cast<double>(MOST_LAYERS))
-      return std::string(options.split ? "--split" : "--pause-every") + " makes more than 100000 parts";
-    parts = splitIntoLayers(strokes, most);
-  } else {
-    parts.push_back(Layer{std::move(strokes), ink, 1});
+  for (std::size_t pen = 0; pen < strokes.size(); ++pen) {
+    double ink = 0;
+    for (const Stroke& s : strokes[pen]) ink += strokeLength(s);
+    std::vector<Layer> penParts;
+    if (cut) {
+      const double most = convertLength(*cut, layout.unit);
+      if ((ink / most) + static_cast<double>(parts.size()) > static_cast<double>(MOST_LAYERS))
+        return std::string(options.split ? "--split" : "--pause-every") + " makes more than 100000 parts";
+      penParts = splitIntoLayers(strokes[pen], most);
+    } else {
+      penParts.push_back(Layer{std::move(strokes[pen]), ink, 1});
+    }
+    // Numbered along the whole drawing, every pen's parts after the last pen's.
+    const std::size_t before = parts.size();
+    for (Layer& part : penParts) {
+      part.number += before;
+      part.pen = pen;
+      parts.push_back(std::move(part));
+    }
   }
   drawing.partsInAll = parts.size();
   if (options.fromPart > parts.size()) {
@@ -141,24 +197,26 @@ std::optional<std::string> penDocuments(const CommandLine& options, std::vector<
   drawing.inkLength = 0;
   for (const Layer& part : parts) drawing.inkLength += part.length;
   drawing.penUpTravel = travelOf(parts);
-  timeDrawing(options, parts, drawing);
+  timeDrawing(options, parts, strokes.size(), drawing);
   drawing.documents.clear();
   if (options.estimate) return std::nullopt;
   if (options.format != OutputFormat::svg) {
-    machineDocuments(options, parts, drawing);
+    machineDocuments(options, pens, parts, drawing);
     return std::nullopt;
   }
   DocumentFacts facts;
   drawing.documents.push_back(strokeDocument(layout, convertLength(options.pen, layout.unit), parts,
-                                             options.split.has_value(), facts));
+                                             options.split.has_value(), facts, pens));
   drawing.paths = facts.paths;
   return std::nullopt;
 }
 
-std::optional<std::string> plotLineDrawing(const CommandLine& options, const Positions& stops,
+std::optional<std::string> plotLineDrawing(const CommandLine& options, std::span<const PenDots> pens,
                                            PlotDrawing& drawing) {
-  if (auto failure = placeOnPage(options, stops, drawing.layout)) return failure;
-  return penDocuments(options, tourLine(stops, drawing.layout), drawing);
+  if (auto failure = placeOnPage(options, pens, drawing.layout)) return failure;
+  std::vector<std::vector<Stroke>> strokes;
+  for (const PenDots& pen : pens) strokes.push_back(tourLine(pen.stops, drawing.layout));
+  return penDocuments(options, pens, std::move(strokes), drawing);
 }
 
 } // namespace brenvik::plot

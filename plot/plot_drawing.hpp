@@ -6,6 +6,7 @@
 #include "plot/command_line.hpp"
 #include "plot/layers.hpp"
 #include "plot/page.hpp"
+#include "plot/pens.hpp"
 #include "plot/plot_arrays.hpp"
 #include "plot/strokes.hpp"
 
@@ -20,6 +21,14 @@ namespace brenvik::plot {
 // A part of the ink, as --split or --pause-every cut it.
 struct PartFigures {
   std::size_t number = 1; // counted from 1 along the whole drawing
+  std::size_t pen = 0;    // whose ink it is, in the drawing order
+  double inkLength = 0;
+  std::size_t penLifts = 0;
+  double seconds = 0;
+};
+
+// What one pen draws, of the parts written.
+struct PenFigures {
   double inkLength = 0;
   std::size_t penLifts = 0;
   double seconds = 0;
@@ -36,21 +45,24 @@ struct PlotDrawing {
   std::size_t paths = 0;          // path elements of an SVG document
   std::vector<PartFigures> parts; // the parts written, with --split or --pause-every
   std::size_t partsInAll = 0;     // before --from left out the first ones
+  std::vector<PenFigures> pens;   // in the drawing order
   bool badArguments = false;      // the failure is the command line's: --from past the last part
 };
 
-// Every style; the ribbons need Clipper (plot/plot_drawing.cpp).
-std::optional<std::string> plotDrawing(const CommandLine& options, const Positions& stops,
+// Every style, for the pens in drawing order; the ribbons need Clipper (plot/plot_drawing.cpp).
+std::optional<std::string> plotDrawing(const CommandLine& options, std::span<const PenDots> pens,
                                        PlotDrawing& drawing);
 
 // The line style alone, which needs no polygon library (plot/line_drawing.cpp), for builds without
 // one; the same document as plotDrawing's.
-std::optional<std::string> plotLineDrawing(const CommandLine& options, const Positions& stops,
+std::optional<std::string> plotLineDrawing(const CommandLine& options, std::span<const PenDots> pens,
                                            PlotDrawing& drawing);
 
 // Where the document of a part goes when G-code or HPGL is split: OUT-1.gcode, OUT-2.gcode, ... (the
-// number before the extension, or at the end of a name without one).
+// number before the extension, or at the end of a name without one); with several pens the pen follows
+// (OUT-1-yellow.gcode).
 std::string layerFileName(const std::string& fileName, std::size_t layer);
+std::string partFileName(const std::string& fileName, const PartFigures& part, std::span<const PenDots> pens);
 
 // "ink 4000 mm, pen-up 120 mm, 3 pen lifts, plot time 20 min 5 s": the figures the report and the
 // documents give (the pen-up travel where there is one).
@@ -60,18 +72,28 @@ std::string plotFigures(double inkLength, std::optional<double> penUpTravel, Uni
 // "part 2 of 5: ink 4000 mm, 3 pen lifts, plot time 20 min 5 s"
 std::string partLine(const PartFigures& part, std::size_t partsInAll, Unit unit);
 
+// "pen 1 of 3, yellow #ffff00: 120 dots, ink 4000 mm, 3 pen lifts, plot time 20 min 5 s"
+std::string penLine(std::span<const PenDots> pens, std::size_t pen, const PenFigures& figures, Unit unit);
+
 // ---- the steps that every style shares ----------------------------------------------------------
 
-// The page for `stops`: around the pen's strokes for the line, around the discs for the ribbons.
-std::optional<std::string> placeOnPage(const CommandLine& options, const Positions& stops,
+// Every pen's dots together, or with `withRadii` their discs; all zero without dots.
+Bounds inkBounds(std::span<const PenDots> pens, bool withRadii);
+
+// The page for every pen's dots together: around the pen's strokes for the line, around the discs for
+// the ribbons.
+std::optional<std::string> placeOnPage(const CommandLine& options, std::span<const PenDots> pens,
                                        PageLayout& layout);
 
-// The documents for strokes in drawing order: SVG (with --split, one Inkscape layer a part), G-code or
-// HPGL; the parts from --from on, each reversed with --reverse; the figures, and the plot time.
-std::optional<std::string> penDocuments(const CommandLine& options, std::vector<Stroke> strokes,
-                                        PlotDrawing& drawing);
+// The documents for each pen's strokes in drawing order: SVG (one Inkscape layer a pen, with --split
+// one a part), G-code or HPGL; the parts from --from on, each reversed with --reverse; the figures,
+// and the plot time.
+std::optional<std::string> penDocuments(const CommandLine& options, std::span<const PenDots> pens,
+                                        std::vector<std::vector<Stroke>> strokes, PlotDrawing& drawing);
 
-// The plot time of `parts` as the G-code writer lays them out, into `drawing`.
-void timeDrawing(const CommandLine& options, std::span<const Layer> parts, PlotDrawing& drawing);
+// The plot time of `parts` as the G-code writer lays them out, and each of `penCount` pens' figures,
+// into `drawing`.
+void timeDrawing(const CommandLine& options, std::span<const Layer> parts, std::size_t penCount,
+                 PlotDrawing& drawing);
 
 } // namespace brenvik::plot

@@ -114,10 +114,24 @@ void writeHeader(DocumentText& out, const PageLayout& layout, bool withLayers) {
          width + " " + height + "\">\n";
 }
 
-std::string strokeStyle(double pen) {
-  return "fill=\"none\" stroke=\"black\" stroke-width=\"" + shortNumber(pen) +
+std::string strokeStyle(double pen, const Rgb& colour) {
+  return "fill=\"none\" stroke=\"" + paintText(colour) + "\" stroke-width=\"" + shortNumber(pen) +
          "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
 }
+
+// The group that holds what one pen draws: a layer of its own among several pens, else plain.
+void openPen(DocumentText& out, std::span<const PenDots> pens, std::size_t pen, const std::string& style) {
+  if (pens.size() < 2) {
+    out += "<g " + style + ">\n";
+    return;
+  }
+  const std::string number = std::to_string(pen + 1);
+  out += "<g inkscape:groupmode=\"layer\" id=\"pen" + number + "\" inkscape:label=\"" + number + " " +
+         pens[pen].name + "\" " + style + ">\n";
+}
+
+// Without pens, one black pen.
+const PenDots BLACK_PEN{};
 
 void writeStrokes(DocumentText& out, const std::vector<Stroke>& strokes, DocumentFacts& facts) {
   PathWriter path{out, facts, " <path d=\""};
@@ -138,43 +152,55 @@ std::size_t roughSize(const std::vector<Stroke>& strokes) {
 } // namespace
 
 DocumentText strokeDocument(const PageLayout& layout, double pen, const std::vector<Layer>& layers,
-                            bool asLayers, DocumentFacts& facts) {
+                            bool asLayers, DocumentFacts& facts, std::span<const PenDots> pens) {
+  if (pens.empty()) pens = std::span(&BLACK_PEN, 1);
   DocumentText out;
   std::size_t room = 0;
   for (const Layer& layer : layers) room += roughSize(layer.strokes);
   out.reserve(room);
-  writeHeader(out, layout, asLayers);
-  if (!asLayers) {
-    out += "<g " + strokeStyle(pen) + ">\n";
-    for (const Layer& layer : layers) writeStrokes(out, layer.strokes, facts);
-    out += "</g>\n";
-  }
-  for (std::size_t i = 0; asLayers && i < layers.size(); ++i) {
-    const std::string number = std::to_string(layers[i].number);
-    out += "<g inkscape:groupmode=\"layer\" id=\"layer" + number + "\" inkscape:label=\"" + number + " (" +
-           shortNumber(layers[i].length) + " " + std::string(unitName(layout.unit)) + ")\" " +
-           strokeStyle(pen) + ">\n";
-    writeStrokes(out, layers[i].strokes, facts);
-    out += "</g>\n";
+  writeHeader(out, layout, asLayers || pens.size() > 1);
+  const std::string unit(unitName(layout.unit));
+  for (std::size_t p = 0; p < pens.size(); ++p) {
+    const std::string style = strokeStyle(pen, pens[p].colour);
+    // A lone pen's parts, as layers, carry the style themselves; several pens' layers hold theirs.
+    const bool penGroup = pens.size() > 1 || !asLayers;
+    if (penGroup) openPen(out, pens, p, style);
+    for (const Layer& layer : layers) {
+      if (layer.pen != p) continue;
+      if (!asLayers) {
+        writeStrokes(out, layer.strokes, facts);
+        continue;
+      }
+      const std::string number = std::to_string(layer.number);
+      out += "<g inkscape:groupmode=\"layer\" id=\"layer" + number + "\" inkscape:label=\"" + number + " (" +
+             shortNumber(layer.length) + " " + unit + ")\"" + (penGroup ? "" : " " + style) + ">\n";
+      writeStrokes(out, layer.strokes, facts);
+      out += "</g>\n";
+    }
+    if (penGroup) out += "</g>\n";
   }
   out += "</svg>\n";
   return out;
 }
 
-DocumentText fillDocument(const PageLayout& layout, const std::vector<std::vector<Stroke>>& shapes,
-                          DocumentFacts& facts) {
+DocumentText fillDocument(const PageLayout& layout, std::span<const PenDots> pens,
+                          const std::vector<std::vector<std::vector<Stroke>>>& shapes, DocumentFacts& facts) {
   DocumentText out;
   std::size_t room = 0;
-  for (const std::vector<Stroke>& rings : shapes) room += roughSize(rings);
+  for (const std::vector<std::vector<Stroke>>& penShapes : shapes)
+    for (const std::vector<Stroke>& rings : penShapes) room += roughSize(rings);
   out.reserve(room);
-  writeHeader(out, layout, false);
-  out += "<g fill=\"black\" stroke=\"none\">\n";
-  for (const std::vector<Stroke>& rings : shapes) {
-    PathWriter path{out, facts, " <path d=\"", false};
-    for (const Stroke& ring : rings) writePolyline(path, ring.points, true);
-    path.end();
+  writeHeader(out, layout, pens.size() > 1);
+  for (std::size_t p = 0; p < pens.size(); ++p) {
+    openPen(out, pens, p, "fill=\"" + paintText(pens[p].colour) + "\" stroke=\"none\"");
+    for (const std::vector<Stroke>& rings : shapes[p]) {
+      PathWriter path{out, facts, " <path d=\"", false};
+      for (const Stroke& ring : rings) writePolyline(path, ring.points, true);
+      path.end();
+    }
+    out += "</g>\n";
   }
-  out += "</g>\n</svg>\n";
+  out += "</svg>\n";
   return out;
 }
 

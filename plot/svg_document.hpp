@@ -6,10 +6,12 @@
 
 #include "plot/layers.hpp"
 #include "plot/page.hpp"
+#include "plot/pens.hpp"
 #include "plot/plot_arrays.hpp"
 #include "plot/strokes.hpp"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,13 +36,15 @@ struct DocumentFacts {
   std::size_t lastPause = 0; // where the last run of blanks was written
 };
 
-// Stroke styles. With `asLayers` every layer becomes an Inkscape layer labelled with its number and
-// drawn length.
+// Stroke styles, in each pen's colour (black without pens). With several pens each pen is an Inkscape
+// layer labelled with its number and name ("1 yellow"), holding the layers of its parts. With
+// `asLayers` every part becomes an Inkscape layer labelled with its number and drawn length.
 DocumentText strokeDocument(const PageLayout& layout, double pen, const std::vector<Layer>& layers,
-                            bool asLayers, DocumentFacts& facts);
+                            bool asLayers, DocumentFacts& facts, std::span<const PenDots> pens = {});
 
-// A filled shape per entry of `shapes`, each a set of closed rings (outer rings and their holes).
-DocumentText fillDocument(const PageLayout& layout, const std::vector<std::vector<Stroke>>& shapes,
-                          DocumentFacts& facts);
+// For each pen, a filled shape per entry of `shapes[pen]`, each a set of closed rings (outer rings and
+// their holes); several pens each in a layer, as for the strokes.
+DocumentText fillDocument(const PageLayout& layout, std::span<const PenDots> pens,
+                          const std::vector<std::vector<std::vector<Stroke>>>& shapes, DocumentFacts& facts);
 
 } // namespace brenvik::plot

@@ -1,6 +1,6 @@
 #include "stipple/pen_coverage.hpp"
 
-#include "stipple/colour_space.hpp"
+#include "math/colour_space.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -3,21 +3,18 @@
 // black, or 1 to 8 colours "#rrggbb" separated by commas. Each pen has its own dot file, named by
 // putting the pen's name before the extension of the file given: dots-cyan.svg, dots-1.svg.
 
+#include "dots/pen_colour.hpp"
 #include "platform/failure.hpp"
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace brenvik::stipple {
 
-inline constexpr std::size_t MOST_PENS = 8;
-
 struct Pen {
-  std::string name;                   // "cyan", or "1", "2", ... in the list's order
-  std::array<std::uint8_t, 3> colour; // encoded red, green and blue
+  std::string name; // "cyan", or "1", "2", ... in the list's order
+  Rgb colour;
 };
 
 struct PenSet {

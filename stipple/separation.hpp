@@ -7,7 +7,7 @@
 // process inks (cmyk) black takes the grey part of a colour, as printers' black generation does:
 // light tints stay clean, near-black is black alone.
 
-#include "stipple/colour_space.hpp"
+#include "math/colour_space.hpp"
 #include "stipple/pen_set.hpp"
 
 #include <array>

@@ -35,7 +35,7 @@ const Companion COMPANIONS[] = {
      [](const std::string& input, const std::string& output) { return input + " 10 " + output; }, true},
     {"brenvik-tour", BRENVIK_TOUR_EXE, "[options] DOTS [TOUR | DOTS...]",
      [](const std::string& input, const std::string& output) { return input + " " + output; }, true},
-    {"brenvik-plot", BRENVIK_PLOT_EXE, "[options] DOTS TOUR OUT",
+    {"brenvik-plot", BRENVIK_PLOT_EXE, "[options] DOTS TOUR [DOTS TOUR]... OUT",
      [](const std::string& input, const std::string& output) { return input + " tour.cyc " + output; },
      false},
 };

@@ -178,7 +178,17 @@ Failure plotOnA4(bool across, std::span<const std::string_view> more, plot::Plot
   arguments.push_back("plot");
   const plot::ParsedCommandLine parsed = plot::parseCommandLine(arguments);
   if (parsed.usageError) return parsed.usageError;
-  return plot::plotLineDrawing(parsed.line, layers.front(), drawing);
+  // The fill each pen's dot file names: its pen's colour, on its first circle.
+  std::vector<std::optional<Rgb>> fills;
+  for (std::size_t p = 0; p < session.work.size(); ++p) {
+    if (session.pens && !session.work[p].dots.empty())
+      fills.emplace_back(session.pens->pens[p].colour);
+    else
+      fills.emplace_back();
+  }
+  const std::vector<plot::PenDots> pens =
+      plot::pensInDrawingOrder(parsed.line.colours, fills, std::move(layers));
+  return plot::plotLineDrawing(parsed.line, pens, drawing);
 }
 
 } // namespace

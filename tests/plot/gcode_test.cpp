@@ -291,7 +291,7 @@ TEST(PlotProgram, GcodeRefusesTheFilledStyleAndBadValues) {
     SCOPED_TRACE(row.arguments);
     Outcome r = f.plot(row.arguments + " d.svg t.cyc out.gcode");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, row.err + "usage: brenvik-plot [options] DOTS TOUR OUT\n");
+    EXPECT_EQ(r.err, row.err + "usage: brenvik-plot [options] DOTS TOUR [DOTS TOUR]... OUT\n");
   }
   EXPECT_EQ(f.names(), (std::vector<std::string>{"d.svg", "t.cyc"}));
 }
@@ -438,6 +438,75 @@ TEST(PlotProgram, EstimateSaysTheReportAlone) {
       << said[0];
   for (std::size_t i = 1; i < report.size(); ++i) EXPECT_EQ(said[i], "brenvik-plot: " + report[i]);
   EXPECT_EQ(f.plot(common + "--estimate d.svg t.cyc out.svg").out, estimate.out);
+}
+
+// ---- pens -----------------------------------------------------------------------------------------------
+
+// The strokes of pen layer `number` of an SVG document with several pens.
+std::vector<Polyline> penStrokes(const std::string& svg, std::size_t number) {
+  const std::size_t begin =
+      svg.find("<g inkscape:groupmode=\"layer\" id=\"pen" + std::to_string(number) + "\"");
+  const std::size_t end =
+      svg.find("<g inkscape:groupmode=\"layer\" id=\"pen" + std::to_string(number + 1) + "\"");
+  return begin == std::string::npos ? std::vector<Polyline>{} : svgStrokes(svg.substr(begin, end - begin));
+}
+
+TEST(PlotProgram, GcodeChangesPensWithThePenUpAndSaysWhich) {
+  Folder f("gcode_pens");
+  plot_program::writePens(f);
+  const std::string pens = plot_program::PEN_FILES;
+  struct Row {
+    std::string options;
+    std::string svgOptions; // the layers the G-code's strokes are compared with
+  };
+  const std::vector<Row> rows = {
+      {"", ""},
+      {"--style ribbon-pen", "--style ribbon-pen"},
+      {"--pause-every 60mm", "--split 60mm"},
+  };
+  const std::string nextPens[] = {"next: pen 2 of 3, #8b4513: 2 dots, ink ",
+                                  "next: pen 3 of 3, black #000000: 2 dots, ink "};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.options);
+    const std::string common = "--fit 100x80mm --pen 0.4mm ";
+    ASSERT_EQ(f.plot(common + row.svgOptions + " " + pens + " out.svg").status, 0);
+    Outcome r = f.plot(common + row.options + " --format gcode " + pens + " out.gcode");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Machine machine = interpret(f.read("out.gcode"));
+    EXPECT_EQ(machine.error, ""); // among others: the pen is up at every M0
+    // The pauses at which the pen changes, and what each pen draws between them.
+    std::vector<std::size_t> changes{0};
+    for (std::size_t k = 0; k < machine.pauses.size(); ++k) {
+      if (!machine.pauseNotes[k].starts_with("next: pen ")) continue;
+      ASSERT_LT(changes.size(), 3u) << machine.pauseNotes[k];
+      EXPECT_TRUE(machine.pauseNotes[k].starts_with(nextPens[changes.size() - 1])) << machine.pauseNotes[k];
+      changes.push_back(machine.pauses[k]);
+    }
+    ASSERT_EQ(changes.size(), 3u);
+    changes.push_back(machine.strokes.size());
+    const std::string svg = f.read("out.svg");
+    for (std::size_t pen = 1; pen <= 3; ++pen) {
+      SCOPED_TRACE(pen);
+      Machine drawn;
+      drawn.strokes.assign(machine.strokes.begin() + static_cast<std::ptrdiff_t>(changes[pen - 1]),
+                           machine.strokes.begin() + static_cast<std::ptrdiff_t>(changes[pen]));
+      EXPECT_GT(drawn.strokes.size(), 0u);
+      expectSameStrokes(penStrokes(svg, pen), drawn, pageHeight(svg));
+    }
+  }
+  // --split: one file a part and pen, named by both.
+  ASSERT_EQ(f.plot("--fit 100x80mm --pen 0.4mm " + pens + " out.svg").status, 0);
+  ASSERT_EQ(f.plot("--fit 100x80mm --pen 0.4mm --split 1000mm --format gcode " + pens + " out.gcode").status,
+            0);
+  const std::string svg = f.read("out.svg");
+  const std::string files[] = {"out-1-cyan.gcode", "out-2-8b4513.gcode", "out-3-black.gcode"};
+  for (std::size_t pen = 1; pen <= 3; ++pen) {
+    SCOPED_TRACE(files[pen - 1]);
+    const Machine machine = interpret(f.read(files[pen - 1]));
+    EXPECT_EQ(machine.error, "");
+    EXPECT_EQ(machine.pauses.size(), 0u);
+    expectSameStrokes(penStrokes(svg, pen), machine, pageHeight(svg));
+  }
 }
 
 // ---- HPGL -----------------------------------------------------------------------------------------------

@@ -21,11 +21,14 @@ struct Dot {
   double x, y, r;
 };
 
-inline std::string dotFile(const std::vector<Dot>& dots) {
+// `fill`, when given, on every circle as a pen's dot file has it: "#00ffff".
+inline std::string dotFile(const std::vector<Dot>& dots, const std::string& fill = "") {
   std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
   char line[200];
+  const std::string fillText = fill.empty() ? "" : " fill=\"" + fill + "\"";
   for (const Dot& d : dots) {
-    std::snprintf(line, sizeof line, "<circle cx=\"%.4f\" cy=\"%.4f\" r=\"%.4f\"/>\n", d.x, d.y, d.r);
+    std::snprintf(line, sizeof line, "<circle cx=\"%.4f\" cy=\"%.4f\" r=\"%.4f\"%s/>\n", d.x, d.y, d.r,
+                  fillText.c_str());
     text += line;
   }
   return text + "</svg>\n";
@@ -49,5 +52,18 @@ inline std::vector<Dot> spiral(int count, double least) {
   }
   return dots;
 }
+
+// Three pens of a few dots, given in the order k, c, b: k.svg names no colour (black), c.svg is cyan and
+// b.svg a brown in capitals; drawn lightest first, cyan, brown, black.
+inline void writePens(const Folder& f) {
+  f.write("k.svg", dotFile({{15, 25, 2}, {40, 30, 1}}));
+  f.write("c.svg", dotFile({{10, 10, 1}, {30, 10, 1}, {30, 20, 1}}, "#00ffff"));
+  f.write("b.svg", dotFile({{20, 35, 1}, {45, 12, 1}}, "#8B4513"));
+  f.write("k.cyc", tourFile(2));
+  f.write("c.cyc", tourFile(3));
+  f.write("b.cyc", "1\n0\n");
+}
+
+inline const std::string PEN_FILES = "k.svg k.cyc c.svg c.cyc b.svg b.cyc";
 
 } // namespace plot_program

@@ -151,10 +151,10 @@ TEST(PlotProgram, FailsWithOneLine) {
       {"d.svg far.cyc out.svg", 1, "brenvik-plot: far.cyc: line 2 names no dot\n"},
       {"d.svg t.cyc", 2,
        "brenvik-plot: DOTS, TOUR and OUT are needed\n"
-       "usage: brenvik-plot [options] DOTS TOUR OUT\n"},
+       "usage: brenvik-plot [options] DOTS TOUR [DOTS TOUR]... OUT\n"},
       {"--width 10 d.svg t.cyc out.svg", 2,
        "brenvik-plot: --width needs a length with a unit (mm, cm, in, pt or px), not \"10\"\n"
-       "usage: brenvik-plot [options] DOTS TOUR OUT\n"},
+       "usage: brenvik-plot [options] DOTS TOUR [DOTS TOUR]... OUT\n"},
       {"--fit 30x30px --margin 15px d.svg t.cyc out.svg", 1,
        "brenvik-plot: the margin and the pen leave no room on the page\n"},
       {"vast.svg t.cyc out.svg", 1, "brenvik-plot: the drawing spans too many thousandths of a unit\n"},

@@ -89,6 +89,40 @@ TEST(PlotCommandLine, TakesOptionsInBothSpellings) {
   EXPECT_EQ(parse({"--version", "x"}).askedFor, AskedFor::version);
 }
 
+TEST(PlotCommandLine, TakesPensInPairs) {
+  const ParsedCommandLine p =
+      parse({"--colours", "#000000,#FFFF00", "k.svg", "k.cyc", "c.svg", "c.cyc", "out"});
+  ASSERT_FALSE(p.usageError) << *p.usageError;
+  ASSERT_EQ(p.line.pens.size(), 2u);
+  EXPECT_EQ(p.line.pens[1].dotsFile, "c.svg");
+  EXPECT_EQ(p.line.pens[1].tourFile, "c.cyc");
+  EXPECT_EQ(p.line.outFile, "out");
+  EXPECT_EQ(p.line.colours, (std::vector<Rgb>{{0, 0, 0}, {255, 255, 0}}));
+}
+
+TEST(PlotCommandLine, RefusesBadPens) {
+  const std::vector<std::string_view> nine(19, "f");
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+      {{"--colours", "#ff0000,#00ff00", "a", "b", "c"}, "--colours names 2 colours for 1 pen"},
+      {{"--colours", "#ff0000,#00ff00,#0000ff,#000000", "a", "b", "c", "d", "e"},
+       "--colours names 4 colours for 2 pens"},
+      {{"--colours", "#ff0000,blue", "a", "b", "c", "d", "e"},
+       "--colours needs colours #rrggbb separated by commas, not \"#ff0000,blue\""},
+      {{"--colours", "#ff000,#00ff00", "a", "b", "c", "d", "e"},
+       "--colours needs colours #rrggbb separated by commas, not \"#ff000,#00ff00\""},
+      {{"--colours", "#ff0000,,#0000ff", "a", "b", "c", "d", "e", "f", "g"},
+       "--colours needs colours #rrggbb separated by commas, not \"#ff0000,,#0000ff\""},
+      {{"a", "b", "c", "d", "e", "f"}, "too many file names"},
+      {nine, "at most 8 pens (DOTS TOUR pairs), not 9"},
+  };
+  for (const auto& [words, problem] : cases) {
+    SCOPED_TRACE(problem);
+    const ParsedCommandLine parsed = parse(words);
+    ASSERT_TRUE(parsed.usageError.has_value());
+    EXPECT_EQ(*parsed.usageError, problem);
+  }
+}
+
 TEST(PlotCommandLine, RefusesWhatMakesNoSense) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
       {{}, "DOTS, TOUR and OUT are needed"},

@@ -169,7 +169,7 @@ describe('the page', () => {
     await compareWithThePrograms({ photograph, count: 1200, gamma: 1, invert: true, seed: 11, ribbon: false, across: true });
   });
 
-  test('draws a colour photograph in CMYK: each pen\'s dots and tour are the programs\' files', async () => {
+  test('draws a colour photograph in CMYK: each pen\'s dots and tour and the layered plot are the programs\' files', async () => {
     // A colour photograph rather than the grey example, which CMYK draws in black alone: here every pen
     // has dots, so a file given to the wrong pen shows.
     const photograph = join(folder, 'colour.png');
@@ -192,6 +192,13 @@ describe('the page', () => {
       const tour = await download(`dots-${pen}.cyc`);
       assert.ok(tour.equals(await readFile(join(native, `dots-${pen}.cyc`))), `dots-${pen}.cyc is brenvik-tour's file`);
     }
+    // Every pen on one page, a layer each, lightest first: what brenvik-plot makes of the four pairs.
+    const pairs = ['cyan', 'magenta', 'yellow', 'black'].flatMap((pen) => [`dots-${pen}.svg`, `dots-${pen}.cyc`]);
+    const plotted = runProgram(builds.brenvikPlot, ['--fit', '297x210mm', '--margin', '10mm', ...pairs, 'plot.svg'], native);
+    assert.equal(plotted.status, 0, plotted.stderr);
+    const plot = await download('plot.svg');
+    assert.ok(plot.equals(await readFile(join(native, 'plot.svg'))), 'plot.svg is brenvik-plot\'s file');
+    assert.match(plot.toString('latin1'), /inkscape:label="1 yellow"[^]*inkscape:label="4 black"/);
     assert.equal(await link('dots.svg').isVisible(), false, 'one pen\'s links are gone');
     assert.equal(await link('tsp_art.svg').isVisible(), false);
     await setFields({ Auto: false, Pens: 'one' });

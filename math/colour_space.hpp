@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-namespace brenvik::stipple {
+namespace brenvik {
 
 using LinearColour = std::array<double, 3>; // red, green, blue in linear light, 0 to 1
 
@@ -39,4 +39,4 @@ inline double colourDifference(const Lab& p, const Lab& q) {
   return std::sqrt((p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b));
 }
 
-} // namespace brenvik::stipple
+} // namespace brenvik
