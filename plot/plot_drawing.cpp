@@ -4,11 +4,14 @@
 
 #include "platform/program_frame.hpp"
 #include "plot/hpgl_document.hpp"
+#include "plot/in_parallel.hpp"
 #include "plot/ribbon_pen.hpp"
 #include "plot/ribbon_union.hpp"
 #include "plot/svg_document.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <span>
 
 namespace brenvik::plot {
 
@@ -26,25 +29,38 @@ std::optional<std::string> ribbonDocument(const CommandLine& options, const Posi
                                           const RibbonSettings& settings, PlotDrawing& drawing) {
   RibbonSettings blocks = settings;
   blocks.blockVertices = BLOCK_VERTICES;
-  std::vector<std::vector<Stroke>> shapes;
+  // The rings in turn, as a cutter or a laser follows the outline; each block is a run of them.
+  std::vector<Layer> outline{Layer{{}, 0, 1}};
+  std::vector<Stroke>& rings = outline.front().strokes;
+  std::vector<std::size_t> blockEnds;
   drawing.inkLength = 0;
   drawing.penUpTravel = 0;
   for (const ClipperLib::Paths& block : ribbonOutline(stops, blocks).blocks) {
-    shapes.push_back(ringsOnPage(block, settings.grid, drawing.layout));
-    for (const Stroke& ring : shapes.back()) drawing.inkLength += strokeLength(ring);
-    drawing.penUpTravel += penUpTravel(shapes.back());
+    std::vector<Stroke> onPage = ringsOnPage(block, settings.grid, drawing.layout);
+    for (const Stroke& ring : onPage) drawing.inkLength += strokeLength(ring);
+    drawing.penUpTravel += penUpTravel(onPage);
+    std::move(onPage.begin(), onPage.end(), std::back_inserter(rings));
+    blockEnds.push_back(rings.size());
+  }
+  outline.front().length = drawing.inkLength;
+  std::vector<std::span<const Stroke>> shapes;
+  for (std::size_t b = 0; b < blockEnds.size(); ++b) {
+    const std::size_t begin = b == 0 ? 0 : blockEnds[b - 1];
+    shapes.emplace_back(rings.data() + begin, blockEnds[b] - begin);
   }
   drawing.documents.clear();
-  if (options.format == OutputFormat::svg && !options.estimate) {
-    DocumentFacts facts;
-    drawing.documents.push_back(fillDocument(drawing.layout, shapes, facts));
+  // The document and the plot time only read the rings: one beside the other.
+  const bool svg = options.format == OutputFormat::svg && !options.estimate;
+  DocumentText document;
+  DocumentFacts facts;
+  inParallel(2, settings.threads, [&](std::size_t task) {
+    if (task == 0 && svg) document = fillDocument(drawing.layout, shapes, facts);
+    if (task == 1) timeDrawing(options, outline, drawing);
+  });
+  if (svg) {
+    drawing.documents.push_back(std::move(document));
     drawing.paths = facts.paths;
   }
-  // The rings in turn, as a cutter or a laser follows the outline.
-  std::vector<Layer> outline{Layer{{}, drawing.inkLength, 1}};
-  for (std::vector<Stroke>& rings : shapes)
-    for (Stroke& ring : rings) outline.front().strokes.push_back(std::move(ring));
-  timeDrawing(options, outline, drawing);
   if (options.format == OutputFormat::hpgl && !options.estimate)
     drawing.documents.push_back(hpglDocument(drawing.layout, outline.front().strokes));
   return std::nullopt;

@@ -129,7 +129,7 @@ void writeStrokes(DocumentText& out, const std::vector<Stroke>& strokes, Documen
 }
 
 // Room for the whole document at once: growing it step by step copies it over and over.
-std::size_t roughSize(const std::vector<Stroke>& strokes) {
+std::size_t roughSize(std::span<const Stroke> strokes) {
   std::size_t points = 0;
   for (const Stroke& s : strokes) points += s.points.size();
   return 16 * points + 64 * strokes.size() + 4096;
@@ -161,15 +161,15 @@ DocumentText strokeDocument(const PageLayout& layout, double pen, const std::vec
   return out;
 }
 
-DocumentText fillDocument(const PageLayout& layout, const std::vector<std::vector<Stroke>>& shapes,
+DocumentText fillDocument(const PageLayout& layout, const std::vector<std::span<const Stroke>>& shapes,
                           DocumentFacts& facts) {
   DocumentText out;
   std::size_t room = 0;
-  for (const std::vector<Stroke>& rings : shapes) room += roughSize(rings);
+  for (const std::span<const Stroke> rings : shapes) room += roughSize(rings);
   out.reserve(room);
   writeHeader(out, layout, false);
   out += "<g fill=\"black\" stroke=\"none\">\n";
-  for (const std::vector<Stroke>& rings : shapes) {
+  for (const std::span<const Stroke> rings : shapes) {
     PathWriter path{out, facts, " <path d=\"", false};
     for (const Stroke& ring : rings) writePolyline(path, ring.points, true);
     path.end();

@@ -10,6 +10,7 @@
 #include "plot/strokes.hpp"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ DocumentText strokeDocument(const PageLayout& layout, double pen, const std::vec
                             bool asLayers, DocumentFacts& facts);
 
 // A filled shape per entry of `shapes`, each a set of closed rings (outer rings and their holes).
-DocumentText fillDocument(const PageLayout& layout, const std::vector<std::vector<Stroke>>& shapes,
+DocumentText fillDocument(const PageLayout& layout, const std::vector<std::span<const Stroke>>& shapes,
                           DocumentFacts& facts);
 
 } // namespace brenvik::plot
