@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace brenvik::plot {
 
@@ -62,21 +64,38 @@ bool strictlyInside(const Path& convex, const IntPoint& p) {
   return true;
 }
 
+// The directions of a disc's vertices, for each count of vertices met so far: discs of similar radii
+// share them, and the sines and cosines are most of a disc's cost.
+struct UnitCircles {
+  std::vector<std::vector<std::pair<double, double>>> byCount;
+
+  const std::vector<std::pair<double, double>>& with(std::size_t n) {
+    if (byCount.size() <= n) byCount.resize(n + 1);
+    std::vector<std::pair<double, double>>& circle = byCount[n];
+    if (circle.empty()) {
+      const auto count = static_cast<double>(n);
+      circle.reserve(n);
+      for (std::size_t k = 0; k < n; ++k) {
+        const double angle = 2 * std::numbers::pi * static_cast<double>(k) / count;
+        circle.emplace_back(std::cos(angle), std::sin(angle));
+      }
+    }
+    return circle;
+  }
+};
+
 // Vertices on a circle a little larger than the dot, so that the polygon strays at most `tolerance`
 // outside the true disc (at its vertices) and inside it (at the middle of its sides).
-Path discPolygon(const Grid& grid, const Position& dot, double tolerance) {
+Path discPolygon(const Grid& grid, const Position& dot, double tolerance, UnitCircles& circles) {
   if (!(dot.r > tolerance)) return {};
   const double outer = dot.r + tolerance;
   const double step = std::acos((dot.r - tolerance) / outer);
   constexpr double MOST_VERTICES = 1 << 16;
   const double count = std::clamp(std::ceil(std::numbers::pi / step), 8.0, MOST_VERTICES);
-  const auto n = static_cast<std::size_t>(count);
   Path disc;
-  disc.reserve(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    const double angle = 2 * std::numbers::pi * static_cast<double>(k) / count;
-    disc.push_back(toGrid(grid, dot.x + outer * std::cos(angle), dot.y + outer * std::sin(angle)));
-  }
+  disc.reserve(static_cast<std::size_t>(count));
+  for (const auto& [dx, dy] : circles.with(static_cast<std::size_t>(count)))
+    disc.push_back(toGrid(grid, dot.x + outer * dx, dot.y + outer * dy));
   return disc;
 }
 
@@ -149,8 +168,9 @@ Paths ribbonShapes(const Positions& stops, const Grid& grid, double tolerance, u
   });
   std::vector<Path> discs(n);
   inParallel(chunks, threads, [&](std::size_t c) {
+    UnitCircles circles;
     for (std::size_t i = c * CHUNK; i < std::min(n, (c + 1) * CHUNK); ++i) {
-      Path disc = discPolygon(grid, stops[i], tolerance);
+      Path disc = discPolygon(grid, stops[i], tolerance, circles);
       if (!disc.empty()) disc = visibleDisc(std::move(disc), quads[(i + n - 1) % n], quads[i]);
       if (!disc.empty() && orientPositive(disc)) discs[i] = std::move(disc);
     }

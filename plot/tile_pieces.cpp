@@ -21,9 +21,10 @@ int sign(long double v) {
   return (v > 0) - (v < 0);
 }
 
-bool before(const IntPoint& a, const IntPoint& b) {
+// A function object rather than a function, so that the sorts and searches inline it.
+constexpr auto before = [](const IntPoint& a, const IntPoint& b) {
   return a.X != b.X ? a.X < b.X : a.Y < b.Y;
-}
+};
 
 // Whether the edge from a to b meets the unit square centred on the grid point p, its border
 // included: exact, as in doubled coordinates the square's corners are grid points too.
@@ -117,27 +118,29 @@ std::optional<IntPoint> roundedCrossing(const Paths& rings) {
 // fewer than three points.
 void dropRepeatsAndSpikes(Paths& rings) {
   for (Path& ring : rings) {
-    Path kept;
-    kept.reserve(ring.size());
-    for (const IntPoint& p : ring) {
-      if (!kept.empty() && kept.back() == p) continue;
-      while (kept.size() >= 2 && kept[kept.size() - 2] == p) kept.pop_back();
-      if (kept.empty() || kept.back() != p) kept.push_back(p);
+    // In place: the points kept never outrun the points read.
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const IntPoint p = ring[i];
+      if (size > 0 && ring[size - 1] == p) continue;
+      while (size >= 2 && ring[size - 2] == p) --size;
+      if (size == 0 || ring[size - 1] != p) ring[size++] = p;
     }
+    ring.resize(size);
     // The same across the ring's start.
     std::size_t begin = 0;
-    while (kept.size() - begin >= 2) {
-      if (kept.back() == kept[begin]) {
-        kept.pop_back();
-      } else if (kept.size() - begin >= 3 && kept[kept.size() - 2] == kept[begin]) {
-        kept.pop_back();
-      } else if (kept.size() - begin >= 3 && kept.back() == kept[begin + 1]) {
+    while (ring.size() - begin >= 2) {
+      if (ring.back() == ring[begin]) {
+        ring.pop_back();
+      } else if (ring.size() - begin >= 3 && ring[ring.size() - 2] == ring[begin]) {
+        ring.pop_back();
+      } else if (ring.size() - begin >= 3 && ring.back() == ring[begin + 1]) {
         ++begin;
       } else {
         break;
       }
     }
-    ring.assign(kept.begin() + static_cast<std::ptrdiff_t>(begin), kept.end());
+    ring.erase(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(begin));
   }
   std::erase_if(rings, [](const Path& ring) { return ring.size() < 3; });
 }
