@@ -9,6 +9,9 @@
 #   parts in lightness and in colour. Also one black pen through the separation (--pens '#000000'),
 #   which shows what the calibration alone gives, and three pens of one's own (a brown, a blue and a
 #   black). Target: cmyk at most 0.7 x one pen's difference on every photograph (stretch 0.5 x).
+#   Beside it, how well one pen's and cmyk's drawings keep the photograph's tones (the correlation of
+#   their lightness, as for camera.png below): a drawing laid dark all over comes nearer a dark
+#   photograph on average while losing the picture, and only this shows it.
 #   Tone, on the grey camera.png: cmyk against one pen by the tone of the finished drawing (as
 #   bench/stipple_bench.sh measures it, after a blur of two spacings). Target: an error no larger.
 #   Time: processor seconds (user + system, --threads 1) of stippling 100,000 dots with one pen and with
@@ -93,14 +96,15 @@ commit = subprocess.run(["git", "describe", "--always", "--dirty"], capture_outp
 load = open("/proc/loadavg").read().split()[0]
 print(f"brenvik-stipple --pens {commit}, {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC, load {load}")
 print("mean CIE76 difference after a blur of one dot spacing, 20,000 dots in all (its parts: lightness / colour)")
-print(f"{'photograph':<12} {'one pen':>17} {'#000000':>17} {'cmyk':>17} {'ratio':>6} {'3 own pens':>17}  cmyk dots")
+print(f"{'photograph':<12} {'one pen':>17} {'#000000':>17} {'cmyk':>17} {'ratio':>6} {'3 own pens':>17} {'tone one/cmyk':>13}  cmyk dots")
 misses = []
 def cell(f):
     return f"{f['de']:6.2f} ({f['de_lightness']:4.1f}/{f['de_colour']:4.1f})"
 for photo in photos:
     one, black, cmyk, own = (figures(f"{photo}_{kind}") for kind in ("one", "black", "cmyk", "own"))
     ratio = cmyk["de"] / one["de"]
-    print(f"{photo:<12} {cell(one):>17} {cell(black):>17} {cell(cmyk):>17} {ratio:>6.2f} {cell(own):>17}  {pens(f'{photo}_cmyk')}")
+    tone = f"{one['tone_correlation']:.3f}/{cmyk['tone_correlation']:.3f}"
+    print(f"{photo:<12} {cell(one):>17} {cell(black):>17} {cell(cmyk):>17} {ratio:>6.2f} {cell(own):>17} {tone:>13}  {pens(f'{photo}_cmyk')}")
     if ratio > 0.7: misses.append(f"{photo}: cmyk {ratio:.2f} x one pen (target 0.7)")
     elif ratio > 0.5: print(f"  {photo}: target met, stretch (0.5 x) not")
 one, cmyk = figures("camera_one"), figures("camera_cmyk")
