@@ -194,11 +194,10 @@ const steps = {
   },
 
   tour(brenvik, { settings }, pens) {
-    // The time is shared among the pens in proportion to their dots. A pen without dots gets the empty
+    // The time is shared among the pens as brenvik-tour shares it. A pen without dots gets the empty
     // tour brenvik-tour writes for it.
-    const total = pens.reduce((sum, pen) => sum + pen.count, 0);
     pens.forEach((pen, index) => {
-      const seconds = (settings.seconds * pen.count) / total;
+      const seconds = brenvik._tourSeconds(index, settings.seconds);
       post({ type: 'stage', stage: 'tour', pen: index, seconds });
       onTour = (stage, length, secondsLeft, order) =>
         post({ type: 'tour-step', pen: index, stage, length, secondsLeft, order }, order ? [order.buffer] : []);

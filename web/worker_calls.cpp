@@ -309,6 +309,16 @@ EMSCRIPTEN_KEEPALIVE int dotCount(int pen) {
   return static_cast<int>(penWork(pen).dots.size());
 }
 
+// Pen `pen`'s share of `allSeconds` of kicks, by brenvik-tour's own rule for several dot files: in
+// proportion to its dots among all the pens'.
+EMSCRIPTEN_KEEPALIVE double tourSeconds(int pen, double allSeconds) {
+  std::size_t allDots = 0;
+  for (const PenWork& work : session.work) allDots += work.dots.size();
+  tour::SolveOptions solve;
+  solve.seconds = allSeconds;
+  return tour::shareOfSolve(solve, penWork(pen).dots.size(), allDots).seconds;
+}
+
 // A tour through pen `pen`'s dots as brenvik-tour makes it on one thread: `quick` for construction and
 // local search only, otherwise `seconds` of kicks. The page sees every stage as it starts and the tour
 // as it improves. Returns the crossings left.
