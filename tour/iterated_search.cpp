@@ -3,21 +3,29 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 
 namespace brenvik::tour {
 
 namespace {
 
-// The kick's four cuts lie within this many points of its first one, so that it stays local and the
-// search that follows repairs it from around the touched ends.
-constexpr std::int32_t KICK_SPAN = 150;
+// The kick's other three cuts are where random walks of this many steps over the candidate lists end,
+// each from the first cut: all eight ends lie close together in the plane, wherever they lie along the
+// tour, so the search that follows repairs the kick from around them. Shorter walks leave the ends too
+// close to give the search anything new; cuts close along the tour instead join points far apart
+// where the tour doubles back (pla85900's rows).
+constexpr std::int32_t KICK_WALK = 400;
 
 // A kick leaves its surroundings needing more than the touched ends can see from their own candidates:
 // the search starts from this many points on each side of every end as well.
 constexpr std::int32_t KICK_QUEUE_SIDE = 10;
 
-std::int32_t walk(const TwoLevelList& t, std::int32_t v, std::int32_t steps) {
-  for (std::int32_t k = 0; k < steps; ++k) v = successor(t, v);
+std::int32_t randomWalk(const NeighbourLists& lists, Random& random, std::int32_t v, std::int32_t steps) {
+  for (std::int32_t k = 0; k < steps; ++k) {
+    std::span<const std::int32_t> near = neighboursOf(lists, v);
+    if (near.empty()) break;
+    v = near[randomBelow(random, static_cast<std::uint32_t>(near.size()))];
+  }
   return v;
 }
 
@@ -68,11 +76,9 @@ double doubleBridge(LocalSearch& s, std::array<std::int32_t, 4> cut) {
 namespace {
 
 double kick(LocalSearch& s, Random& random) {
-  std::int32_t n = tourSize(*s.tour);
-  std::int32_t span = std::min(KICK_SPAN, 3 * (n / 4));
-  std::int32_t first = randomIndex(random, n);
+  std::int32_t first = randomIndex(random, tourSize(*s.tour));
   std::array<std::int32_t, 4> cut{first, first, first, first};
-  for (std::size_t i = 1; i < 4; ++i) cut[i] = walk(*s.tour, first, 1 + randomIndex(random, span));
+  for (std::size_t i = 1; i < 4; ++i) cut[i] = randomWalk(*s.lists, random, first, KICK_WALK);
   return doubleBridge(s, cut);
 }
 

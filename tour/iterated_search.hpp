@@ -1,7 +1,8 @@
 #pragma once
-// Iterated local search: a double bridge whose four cuts lie close together along the tour kicks it in
-// one place, local search repairs the surroundings from the touched ends, and the result is kept when
-// the tour got no longer; otherwise every exchange since the kick is undone.
+// Iterated local search: a double bridge whose four cuts lie close together in the plane (random walks
+// over the candidate lists from the first) kicks the tour in one place, local search repairs the
+// surroundings from the touched ends, and the result is kept when the tour got no longer; otherwise
+// every exchange since the kick is undone.
 
 #include "math/random.hpp"
 #include "tour/local_search.hpp"
