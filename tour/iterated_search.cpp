@@ -9,12 +9,22 @@ namespace brenvik::tour {
 
 namespace {
 
-// The kick's other three cuts are where random walks of this many steps over the candidate lists end,
-// each from the first cut: all eight ends lie close together in the plane, wherever they lie along the
-// tour, so the search that follows repairs the kick from around them. Shorter walks leave the ends too
-// close to give the search anything new; cuts close along the tour instead join points far apart
-// where the tour doubles back (pla85900's rows).
-constexpr std::int32_t KICK_WALK = 400;
+// The kick's other three cuts are where random walks over the candidate lists end, each from the first
+// cut: all eight ends lie close together in the plane, wherever they lie along the tour, so the search
+// that follows repairs the kick from around them. Short walks suit evenly spread dots (a stippled
+// picture); on rows of equally spaced points (pla85900) they stay on one row, where the repair finds
+// nothing new, and long walks pay despite their longer repairs. Each kick takes one of the two lengths,
+// the long one as often as its share of the recent gain per unit of work says.
+constexpr std::array<std::int32_t, 2> KICK_WALKS{15, 400};
+
+// A kick's work: the points the search took from its queue after it, and each step of the walks
+// counted as this many of those (of the weights 0, 1, 2, 4 and 8, the one that gained on both kinds).
+constexpr double WORK_PER_WALK_STEP = 4;
+
+// How fast the record of recent kicks forgets, per kick; and the least share each walk length keeps,
+// so that the record of either stays current.
+constexpr double KICK_MEMORY = 0.999;
+constexpr double LEAST_SHARE = 0.1;
 
 // A kick leaves its surroundings needing more than the touched ends can see from their own candidates:
 // the search starts from this many points on each side of every end as well.
@@ -75,16 +85,24 @@ double doubleBridge(LocalSearch& s, std::array<std::int32_t, 4> cut) {
 
 namespace {
 
-double kick(LocalSearch& s, Random& random) {
+double kick(LocalSearch& s, Random& random, std::int32_t steps) {
   std::int32_t first = randomIndex(random, tourSize(*s.tour));
   std::array<std::int32_t, 4> cut{first, first, first, first};
-  for (std::size_t i = 1; i < 4; ++i) cut[i] = randomWalk(*s.lists, random, first, KICK_WALK);
+  for (std::size_t i = 1; i < 4; ++i) cut[i] = randomWalk(*s.lists, random, first, steps);
   return doubleBridge(s, cut);
+}
+
+std::size_t chooseWalk(const KickRecord& r, Random& random) {
+  std::array<double, 2> rate{};
+  for (std::size_t k = 0; k < 2; ++k) rate[k] = (r.gain[k] + 1e-300) / (r.work[k] + 1);
+  double longShare = std::clamp(rate[1] / (rate[0] + rate[1]), LEAST_SHARE, 1 - LEAST_SHARE);
+  return nextUnit(random) < longShare ? 1 : 0;
 }
 
 } // namespace
 
-double iterateLocalSearch(LocalSearch& search, Random& random, const KeepGoing& keepGoing) {
+double iterateLocalSearch(LocalSearch& search, Random& random, KickRecord& record,
+                          const KeepGoing& keepGoing) {
   double total = 0;
   if (tourSize(*search.tour) < 8) return 0;
   std::vector<Exchange> log;
@@ -92,11 +110,20 @@ double iterateLocalSearch(LocalSearch& search, Random& random, const KeepGoing& 
   search.log = &log;
   for (std::int64_t kicks = 0; keepGoing(kicks, total); ++kicks) {
     log.clear();
-    double change = kick(search, random);
+    std::size_t walk = chooseWalk(record, random);
+    std::int64_t lookedBefore = search.looked;
+    double change = kick(search, random, KICK_WALKS[walk]);
     change += improveTour(search);
+    for (std::size_t k = 0; k < 2; ++k) {
+      record.gain[k] *= KICK_MEMORY;
+      record.work[k] *= KICK_MEMORY;
+    }
+    record.work[walk] +=
+        static_cast<double>(search.looked - lookedBefore) + WORK_PER_WALK_STEP * 3 * KICK_WALKS[walk];
     // A tour as long as before is kept too: it lets the search drift across plateaus.
     if (change <= search.epsilon) {
       total += change;
+      record.gain[walk] -= change;
     } else {
       undoExchanges(*search.tour, log);
     }

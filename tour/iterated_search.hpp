@@ -21,7 +21,16 @@ using KeepGoing = std::function<bool(std::int64_t kicks, double change)>;
 // each along the new tour; returns the change, or 0 when the cuts are not four distinct breakable edges.
 double doubleBridge(LocalSearch& search, std::array<std::int32_t, 4> cut);
 
+// The recent kicks of each of the two walk lengths a kick's cuts come from: the gain they kept and
+// their work, each older kick counting for less. It chooses the next kick's walk, so a search cut into
+// rounds keeps one across them.
+struct KickRecord {
+  std::array<double, 2> gain{};
+  std::array<double, 2> work{};
+};
+
 // Runs kicks until `keepGoing` says stop; returns the change in length (zero or negative).
-double iterateLocalSearch(LocalSearch& search, Random& random, const KeepGoing& keepGoing);
+double iterateLocalSearch(LocalSearch& search, Random& random, KickRecord& record,
+                          const KeepGoing& keepGoing);
 
 } // namespace brenvik::tour
