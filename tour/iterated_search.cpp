@@ -15,16 +15,17 @@ namespace {
 // picture); on rows of equally spaced points (pla85900) they stay on one row, where the repair finds
 // nothing new, and long walks pay despite their longer repairs. Each kick takes one of the two lengths,
 // the long one as often as its share of the recent gain per unit of work says.
-constexpr std::array<std::int32_t, 2> KICK_WALKS{15, 400};
+constexpr std::array<std::int32_t, 2> KICK_WALKS{30, 400};
 
 // A kick's work: the points the search took from its queue after it, and each step of the walks
 // counted as this many of those (of the weights 0, 1, 2, 4 and 8, the one that gained on both kinds).
 constexpr double WORK_PER_WALK_STEP = 4;
 
 // How fast the record of recent kicks forgets, per kick; and the least share each walk length keeps,
-// so that the record of either stays current.
+// so that the record of either stays current (a tenth left the picture's tours longer, the long
+// walks costing it more than they found).
 constexpr double KICK_MEMORY = 0.999;
-constexpr double LEAST_SHARE = 0.1;
+constexpr double LEAST_SHARE = 0.03;
 
 // A kick leaves its surroundings needing more than the touched ends can see from their own candidates:
 // the search starts from this many points on each side of every end as well.
