@@ -3,21 +3,40 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 
 namespace brenvik::tour {
 
 namespace {
 
-// The kick's four cuts lie within this many points of its first one, so that it stays local and the
-// search that follows repairs it from around the touched ends.
-constexpr std::int32_t KICK_SPAN = 150;
+// The kick's other three cuts are where random walks over the candidate lists end, each from the first
+// cut: all eight ends lie close together in the plane, wherever they lie along the tour, so the search
+// that follows repairs the kick from around them. Short walks suit evenly spread dots (a stippled
+// picture); on rows of equally spaced points (pla85900) they stay on one row, where the repair finds
+// nothing new, and long walks pay despite their longer repairs. Each kick takes one of the two lengths,
+// the long one as often as its share of the recent gain per unit of work says.
+constexpr std::array<std::int32_t, 2> KICK_WALKS{30, 400};
+
+// A kick's work: the points the search took from its queue after it, and each step of the walks
+// counted as this many of those (of the weights 0, 1, 2, 4 and 8, the one that gained on both kinds).
+constexpr double WORK_PER_WALK_STEP = 4;
+
+// How fast the record of recent kicks forgets, per kick; and the least share each walk length keeps,
+// so that the record of either stays current (a tenth left the picture's tours longer, the long
+// walks costing it more than they found).
+constexpr double KICK_MEMORY = 0.999;
+constexpr double LEAST_SHARE = 0.03;
 
 // A kick leaves its surroundings needing more than the touched ends can see from their own candidates:
 // the search starts from this many points on each side of every end as well.
 constexpr std::int32_t KICK_QUEUE_SIDE = 10;
 
-std::int32_t walk(const TwoLevelList& t, std::int32_t v, std::int32_t steps) {
-  for (std::int32_t k = 0; k < steps; ++k) v = successor(t, v);
+std::int32_t randomWalk(const NeighbourLists& lists, Random& random, std::int32_t v, std::int32_t steps) {
+  for (std::int32_t k = 0; k < steps; ++k) {
+    std::span<const std::int32_t> near = neighboursOf(lists, v);
+    if (near.empty()) break;
+    v = near[randomBelow(random, static_cast<std::uint32_t>(near.size()))];
+  }
   return v;
 }
 
@@ -67,18 +86,24 @@ double doubleBridge(LocalSearch& s, std::array<std::int32_t, 4> cut) {
 
 namespace {
 
-double kick(LocalSearch& s, Random& random) {
-  std::int32_t n = tourSize(*s.tour);
-  std::int32_t span = std::min(KICK_SPAN, 3 * (n / 4));
-  std::int32_t first = randomIndex(random, n);
+double kick(LocalSearch& s, Random& random, std::int32_t steps) {
+  std::int32_t first = randomIndex(random, tourSize(*s.tour));
   std::array<std::int32_t, 4> cut{first, first, first, first};
-  for (std::size_t i = 1; i < 4; ++i) cut[i] = walk(*s.tour, first, 1 + randomIndex(random, span));
+  for (std::size_t i = 1; i < 4; ++i) cut[i] = randomWalk(*s.lists, random, first, steps);
   return doubleBridge(s, cut);
+}
+
+std::size_t chooseWalk(const KickRecord& r, Random& random) {
+  std::array<double, 2> rate{};
+  for (std::size_t k = 0; k < 2; ++k) rate[k] = (r.gain[k] + 1e-300) / (r.work[k] + 1);
+  double longShare = std::clamp(rate[1] / (rate[0] + rate[1]), LEAST_SHARE, 1 - LEAST_SHARE);
+  return nextUnit(random) < longShare ? 1 : 0;
 }
 
 } // namespace
 
-double iterateLocalSearch(LocalSearch& search, Random& random, const KeepGoing& keepGoing) {
+double iterateLocalSearch(LocalSearch& search, Random& random, KickRecord& record,
+                          const KeepGoing& keepGoing) {
   double total = 0;
   if (tourSize(*search.tour) < 8) return 0;
   std::vector<Exchange> log;
@@ -86,11 +111,20 @@ double iterateLocalSearch(LocalSearch& search, Random& random, const KeepGoing& 
   search.log = &log;
   for (std::int64_t kicks = 0; keepGoing(kicks, total); ++kicks) {
     log.clear();
-    double change = kick(search, random);
+    std::size_t walk = chooseWalk(record, random);
+    std::int64_t lookedBefore = search.looked;
+    double change = kick(search, random, KICK_WALKS[walk]);
     change += improveTour(search);
+    for (std::size_t k = 0; k < 2; ++k) {
+      record.gain[k] *= KICK_MEMORY;
+      record.work[k] *= KICK_MEMORY;
+    }
+    record.work[walk] +=
+        static_cast<double>(search.looked - lookedBefore) + WORK_PER_WALK_STEP * 3 * KICK_WALKS[walk];
     // A tour as long as before is kept too: it lets the search drift across plateaus.
     if (change <= search.epsilon) {
       total += change;
+      record.gain[walk] -= change;
     } else {
       undoExchanges(*search.tour, log);
     }

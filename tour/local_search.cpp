@@ -383,6 +383,7 @@ double improveTour(LocalSearch& search) {
     std::int32_t a = search.queue[search.head];
     if (++search.head == search.queue.size()) search.head = 0;
     --search.count;
+    ++search.looked;
     search.queued[static_cast<std::size_t>(a)] = 0;
     improveFrom(search, a, change);
   }

@@ -50,6 +50,7 @@ struct LocalSearch {
   std::int32_t fixedB = -1;
   std::size_t head = 0;
   std::size_t count = 0;
+  std::int64_t looked = 0; // points taken from the queue so far
   // When set, asked every few thousand points with the change so far; false ends improveTour early.
   std::function<bool(double change)> look;
 };

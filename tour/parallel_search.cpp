@@ -50,6 +50,7 @@ struct Path {
   NeighbourLists lists;
   std::vector<std::int32_t> ids; // the tour's point for each of the path's points
   Random random;
+  KickRecord record;
   double change = 0;
   std::int64_t kicksDone = 0; // in the last round
   // What the caller's thread may read while the path is searched.
@@ -138,7 +139,7 @@ void improvePath(Path& path, double epsilon, const Round& round, const std::atom
     if (stop.load(std::memory_order_relaxed)) return false;
     return !round.timed || std::chrono::steady_clock::now() < round.deadline;
   };
-  path.change += iterateLocalSearch(search, path.random, keepGoing);
+  path.change += iterateLocalSearch(search, path.random, path.record, keepGoing);
   bool forward = successor(tour, 0) != size - 1;
   std::vector<std::int32_t> ids(path.ids.size());
   std::int32_t v = 0;

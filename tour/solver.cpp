@@ -120,7 +120,8 @@ double kickAlone(LocalSearch& search, const SolveOptions& options, Watcher& w, d
     if (!look(w, length + change)) return false;
     return options.kicks || now < deadline;
   };
-  return iterateLocalSearch(search, random, keepGoing);
+  KickRecord record;
+  return iterateLocalSearch(search, random, record, keepGoing);
 }
 
 double kickInParts(const std::vector<Point>& points, const NeighbourLists& lists,

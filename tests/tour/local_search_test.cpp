@@ -96,7 +96,9 @@ TEST(LocalSearch, KeepsTheHeldEdgeThroughSearchAndKicks) {
   search.fixedB = b;
   Random random = seedRandom(4);
   double before = tourLength(points, Metric::euclidean, listOrder(tour));
-  double change = iterateLocalSearch(search, random, [](std::int64_t kicks, double) { return kicks < 500; });
+  KickRecord record;
+  double change =
+      iterateLocalSearch(search, random, record, [](std::int64_t kicks, double) { return kicks < 500; });
   double after = tourLength(points, Metric::euclidean, listOrder(tour));
   ASSERT_TRUE(isPermutation(listOrder(tour), points.size()));
   EXPECT_TRUE(adjacent(tour, a, b));
